@@ -1,0 +1,49 @@
+// Time as the platform sees it. One process-wide clock: the steady clock of the
+// machine in production, a virtual clock in tests, where Sleep advances time at once
+// and timers fire by virtual time, so no test waits on the wall clock.
+#pragma once
+
+#include "platform/base/Types.h"
+
+#include <cstdint>
+
+class CClock {
+public:
+    virtual ~CClock() = default;
+    // Milliseconds since an arbitrary start.
+    virtual std::uint64_t NowMs() = 0;
+    // Blocks the calling thread for nMs milliseconds (the virtual clock only advances).
+    virtual void SleepMs(DWORD nMs) = 0;
+    // True for the virtual clock: waiting for a deadline means jumping to it.
+    virtual bool IsVirtual() const = 0;
+    // Moves a virtual clock to nMs if that is later; the steady clock ignores it.
+    virtual void AdvanceTo(std::uint64_t nMs) { (void)nMs; }
+};
+
+class CSteadyClock final : public CClock {
+public:
+    std::uint64_t NowMs() override;
+    void SleepMs(DWORD nMs) override;
+    bool IsVirtual() const override { return false; }
+};
+
+// Thread-safe: the audio fake's thread may read it while the main thread sleeps.
+class CVirtualClock final : public CClock {
+public:
+    std::uint64_t NowMs() override;
+    void SleepMs(DWORD nMs) override;
+    bool IsVirtual() const override { return true; }
+    void AdvanceTo(std::uint64_t nMs) override;
+
+private:
+    std::uint64_t m_nNow{0};
+};
+
+// The process-wide clock; the steady clock until a test installs another.
+CClock& GetClock();
+// Installs pClock (not owned) as the process-wide clock; nullptr restores the steady clock.
+void SetClock(CClock* pClock);
+
+// The platform's calls.
+void Sleep(DWORD nMilliseconds);
+DWORD GetTickCount();

@@ -1,0 +1,64 @@
+// The display driver for tests: the same drawing as the real window, into a memory
+// surface, with scripted input and a record of what was painted.
+//
+// A test installs it (and the virtual clock), queues a script, then runs the dialog:
+//
+//     CVirtualClock clock;  SetClock(&clock);
+//     CHeadlessDisplay display;  SetDisplayDriver(&display);
+//     display.Click(IDC_KEY_1);  display.Click(IDC_REPLAY);  display.Close();
+//     dialog.DoModal();
+//
+// Each step is taken when the message loop asks for its next message and the queue is
+// empty, so steps queue behind a long handler exactly as a person's taps do. Between
+// steps the virtual clock runs on to the next timer only when Wait asks for time to pass.
+// When the script runs out while a modal loop still waits, the driver closes the active
+// window, so a test never hangs.
+#pragma once
+
+#include "platform/base/Types.h"
+#include "platform/string/CString.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDisplayDriver;
+
+struct PAINT_RECORD {
+    std::uint64_t nTimeMs{0}; // virtual time of the paint
+    HWND hWnd{nullptr};       // the window painted
+    int nCtrlID{0};           // its control identifier (0 for a top-level window)
+    CString strText;          // its text when painted
+};
+
+class CHeadlessDisplay {
+public:
+    CHeadlessDisplay();
+    ~CHeadlessDisplay();
+
+    // Script steps, taken in order; each acts on the active (topmost enabled) window.
+    void Click(int nCtrlID);              // press and release inside control nCtrlID
+    void ClickCommandBar(int nCommandID); // press and release on the command-bar button
+    void ClickAt(int x, int y);           // press and release at client point (x, y)
+    void Hover(int x, int y);             // the pointer moves to (x, y) and rests there
+    void Key(UINT nVirtKey, bool bShift = false);
+    void Wait(DWORD nMs);                 // let nMs of virtual time pass (timers fire)
+    void Close();                         // the window's close request
+    void Call(std::function<void()> fn);  // run fn at this point of the script
+
+    // Every paint of every window, oldest first.
+    const std::vector<PAINT_RECORD>& Paints() const;
+    // The paints of control nCtrlID only.
+    std::vector<PAINT_RECORD> PaintsOf(int nCtrlID) const;
+    void ClearPaints();
+
+    // Writes the current contents of top-level window hWnd (the active one if null) as a PNG.
+    bool SaveScreenshot(const std::string& path, HWND hWnd = nullptr) const;
+
+    CDisplayDriver& Driver();
+};
+
+// Installs pDriver as the process-wide display driver; nullptr restores the default.
+void SetDisplayDriver(CDisplayDriver* pDriver);
+void SetDisplayDriver(CHeadlessDisplay* pDisplay);

@@ -1,0 +1,32 @@
+#include "platform/resource/Resources.h"
+
+namespace {
+// Head of the intrusive list of modules. Constant-initialised, so modules that register
+// during static initialisation of other translation units always find it ready.
+constinit CResourceModule* g_pFirstModule = nullptr;
+} // namespace
+
+CResourceModule::CResourceModule(std::span<const RESOURCE_ENTRY> entries)
+    : m_entries(entries), m_pNext(g_pFirstModule) {
+    g_pFirstModule = this;
+}
+
+CResourceModule::~CResourceModule() {
+    for (CResourceModule** pp = &g_pFirstModule; *pp; pp = &(*pp)->m_pNext) {
+        if (*pp == this) {
+            *pp = m_pNext;
+            return;
+        }
+    }
+}
+
+std::span<const BYTE> FindResource(WORD wType, WORD wId, WORD wLanguage) {
+    for (const CResourceModule* pModule = g_pFirstModule; pModule; pModule = pModule->Next()) {
+        for (const RESOURCE_ENTRY& entry : pModule->Entries()) {
+            if (entry.wType != wType || entry.wId != wId) continue;
+            if (wLanguage != LANG_ANY && entry.wLanguage != wLanguage) continue;
+            return {entry.pData, entry.nSize};
+        }
+    }
+    return {};
+}
