@@ -1,0 +1,53 @@
+// The seam between the window system and the machine's display and input.
+//
+// The window system keeps every window, control and message itself; a driver gives it
+// top-level surfaces to paint, the font's measures, and the person's input. One
+// process-wide driver: SDL2 in production, headless in tests.
+#pragma once
+
+#include "platform/base/Types.h"
+#include "platform/window/Painter.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// A top-level surface of the driver's, one per top-level window.
+using SURFACE_ID = std::uint32_t;
+
+enum class INPUT_KIND { MouseDown, MouseUp, MouseMove, KeyDown, Close };
+
+struct INPUT_EVENT {
+    INPUT_KIND kind{INPUT_KIND::MouseMove};
+    SURFACE_ID surface{0};
+    int x{0}, y{0};     // client pixels, for mouse events
+    UINT nVirtKey{0};   // VK_* for KeyDown
+    bool bShift{false}; // for KeyDown
+};
+
+class CDisplayDriver {
+public:
+    virtual ~CDisplayDriver() = default;
+
+    // A surface of nWidth x nHeight client pixels with the given caption, not yet shown.
+    // 0 when none can be made.
+    virtual SURFACE_ID CreateSurface(std::u16string_view caption, int nWidth, int nHeight) = 0;
+    virtual void ShowSurface(SURFACE_ID id) = 0;
+    virtual void DestroySurface(SURFACE_ID id) = 0;
+
+    // Painting: a painter for the surface's pixels, then Present to put them on screen.
+    virtual CPainter& BeginPaint(SURFACE_ID id) = 0;
+    virtual void Present(SURFACE_ID id) = 0;
+
+    virtual FONT_METRICS GetFontMetrics(const FONT_SPEC& font) = 0;
+
+    // The next input event, waiting for it without using the processor until nDeadlineMs
+    // of the process clock (UINT64_MAX: no deadline). nullopt when the deadline passed
+    // first. Never polls.
+    virtual std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) = 0;
+};
+
+// The process-wide driver: the one installed with SetDisplayDriver, or else the SDL
+// driver, made on first use.
+CDisplayDriver& GetDisplayDriver();
+void SetDisplayDriver(CDisplayDriver* pDriver);
