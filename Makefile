@@ -17,7 +17,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/tonquil
+	$(BUILD)/bin/tonquil
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
