@@ -1,0 +1,111 @@
+// Surfaces kept in memory by number, each an SDL surface in the painter's layout.
+// Nothing here needs SDL's video subsystem, so tests run with no display at all.
+#include "platform/drivers/surface/MemoryDisplay.h"
+
+#include "platform/drivers/surface/FontCache.h"
+#include "platform/drivers/surface/PngWriter.h"
+#include "platform/drivers/surface/SurfacePainter.h"
+
+#include <SDL_surface.h>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr int SURFACE_DEPTH = 32;
+
+struct CSurfaceRecord {
+    std::u16string strCaption;
+    SDL_Surface* pSurface{nullptr};
+    bool bShown{false};
+    int nPresents{0};
+};
+
+} // namespace
+
+struct CMemoryDisplay::CImpl {
+    CFontCache fonts;
+    CSurfacePainter painter{fonts};
+    std::map<SURFACE_ID, CSurfaceRecord> surfaces;
+    SURFACE_ID nNextId{1};
+
+    const CSurfaceRecord* Find(SURFACE_ID id) const {
+        auto it = surfaces.find(id);
+        return it == surfaces.end() ? nullptr : &it->second;
+    }
+    CSurfaceRecord* Find(SURFACE_ID id) { return const_cast<CSurfaceRecord*>(std::as_const(*this).Find(id)); }
+};
+
+CMemoryDisplay::CMemoryDisplay() : m_pImpl(std::make_unique<CImpl>()) {}
+
+CMemoryDisplay::~CMemoryDisplay() {
+    for (auto& [id, record] : m_pImpl->surfaces)
+        SDL_FreeSurface(record.pSurface);
+}
+
+SURFACE_ID CMemoryDisplay::CreateSurface(std::u16string_view caption, int nWidth, int nHeight) {
+    if (nWidth <= 0 || nHeight <= 0) return 0;
+    SDL_Surface* pSurface =
+        SDL_CreateRGBSurfaceWithFormat(0, nWidth, nHeight, SURFACE_DEPTH, CSurfacePainter::SURFACE_FORMAT);
+    if (!pSurface) return 0;
+    SURFACE_ID id = m_pImpl->nNextId++;
+    m_pImpl->surfaces.emplace(id, CSurfaceRecord{std::u16string(caption), pSurface});
+    return id;
+}
+
+void CMemoryDisplay::ShowSurface(SURFACE_ID id) {
+    if (CSurfaceRecord* pRecord = m_pImpl->Find(id)) pRecord->bShown = true;
+}
+
+void CMemoryDisplay::DestroySurface(SURFACE_ID id) {
+    auto it = m_pImpl->surfaces.find(id);
+    if (it == m_pImpl->surfaces.end()) return;
+    SDL_FreeSurface(it->second.pSurface);
+    m_pImpl->surfaces.erase(it);
+}
+
+CPainter& CMemoryDisplay::BeginPaint(SURFACE_ID id) {
+    // An unknown surface gets a painter that draws nothing, so a stale id is harmless.
+    CSurfaceRecord* pRecord = m_pImpl->Find(id);
+    m_pImpl->painter.Begin(pRecord ? pRecord->pSurface : nullptr);
+    return m_pImpl->painter;
+}
+
+void CMemoryDisplay::Present(SURFACE_ID id) {
+    if (CSurfaceRecord* pRecord = m_pImpl->Find(id)) ++pRecord->nPresents;
+}
+
+FONT_METRICS CMemoryDisplay::GetFontMetrics(const FONT_SPEC& font) { return m_pImpl->fonts.GetMetrics(font); }
+
+std::optional<INPUT_EVENT> CMemoryDisplay::WaitInput(std::uint64_t) { return std::nullopt; }
+
+bool CMemoryDisplay::SavePng(SURFACE_ID id, const std::string& path) const {
+    const CSurfaceRecord* pRecord = m_pImpl->Find(id);
+    return pRecord && WritePng(pRecord->pSurface, path);
+}
+
+COLOR CMemoryDisplay::PixelAt(SURFACE_ID id, int x, int y) const {
+    const CSurfaceRecord* pRecord = m_pImpl->Find(id);
+    if (!pRecord || x < 0 || y < 0 || x >= pRecord->pSurface->w || y >= pRecord->pSurface->h)
+        return Colors::Black;
+    const auto* pRow = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const BYTE*>(pRecord->pSurface->pixels) + std::size_t(y) * pRecord->pSurface->pitch);
+    std::uint32_t nPixel = pRow[x];
+    return COLOR{BYTE(nPixel >> 16), BYTE(nPixel >> 8), BYTE(nPixel)};
+}
+
+int CMemoryDisplay::Width(SURFACE_ID id) const {
+    const CSurfaceRecord* pRecord = m_pImpl->Find(id);
+    return pRecord ? pRecord->pSurface->w : 0;
+}
+
+int CMemoryDisplay::Height(SURFACE_ID id) const {
+    const CSurfaceRecord* pRecord = m_pImpl->Find(id);
+    return pRecord ? pRecord->pSurface->h : 0;
+}
+
+int CMemoryDisplay::PresentCount(SURFACE_ID id) const {
+    const CSurfaceRecord* pRecord = m_pImpl->Find(id);
+    return pRecord ? pRecord->nPresents : 0;
+}

@@ -1,0 +1,45 @@
+// The painter of both display drivers: draws into a 32-bit SDL surface in memory.
+//
+// The surface is always SURFACE_FORMAT, so every operation writes whole pixels
+// directly; the SDL window driver copies the finished surface to its window. Text is
+// rendered by SDL2_ttf with anti-aliasing and blended onto what is below, so a caption
+// looks the same on a button face and on a white display.
+#pragma once
+
+#include "platform/window/Painter.h"
+
+#include <SDL_pixels.h>
+
+struct SDL_Surface;
+class CFontCache;
+
+class CSurfacePainter final : public CPainter {
+public:
+    // Every surface a painter draws on has this layout: 0x00RRGGBB in a 32-bit word.
+    static constexpr std::uint32_t SURFACE_FORMAT = SDL_PIXELFORMAT_RGB888;
+
+    explicit CSurfacePainter(CFontCache& fonts) : m_fonts(fonts) {}
+
+    // Starts painting pSurface (not owned; nullptr draws nothing), clipped to all of it.
+    void Begin(SDL_Surface* pSurface);
+
+    void SetClip(const RECT& rc) override;
+    void Fill(const RECT& rc, COLOR color) override;
+    void Frame(const RECT& rc, COLOR color) override;
+    void DottedFrame(const RECT& rc, COLOR color) override;
+    void Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN align, const FONT_SPEC& font,
+              COLOR color) override;
+    void Bitmap(int x, int y, std::span<const BYTE> dib, const RECT& src) override;
+    void Icon(int x, int y, std::span<const BYTE> iconImage) override;
+
+private:
+    RECT Bounds() const;
+    void Plot(int x, int y, COLOR color);
+    void TextLine(const RECT& rcClip, int x, int y, std::u16string_view line, const FONT_SPEC& font,
+                  COLOR color);
+    int TextWidth(std::u16string_view line, const FONT_SPEC& font);
+
+    CFontCache& m_fonts;
+    SDL_Surface* m_pSurface{nullptr};
+    RECT m_rcClip;
+};

@@ -1,0 +1,181 @@
+// The painter as a person sees its output: pixels of a memory surface after each kind
+// of drawing, with the fonts fontconfig gives on this machine.
+#include "platform/drivers/surface/MemoryDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr FONT_SPEC DIALOG_FONT{u"Tahoma", 16};
+constexpr FONT_SPEC SYSTEM_FONT{u"System", 8};
+
+// The ink of a drawing: the bounding box of pixels darker than mid grey.
+struct INK {
+    int left{1 << 20}, top{1 << 20}, right{-1}, bottom{-1};
+    bool Empty() const { return right < 0; }
+    int CenterX() const { return (left + right) / 2; }
+    int CenterY() const { return (top + bottom) / 2; }
+};
+
+class PainterTest : public ::testing::Test {
+protected:
+    static constexpr int WIDTH = 240;
+    static constexpr int HEIGHT = 120;
+
+    void SetUp() override {
+        m_id = m_display.CreateSurface(u"painter", WIDTH, HEIGHT);
+        ASSERT_NE(m_id, 0u);
+        Painter().Fill(RECT{0, 0, WIDTH, HEIGHT}, Colors::White);
+    }
+
+    CPainter& Painter() { return m_display.BeginPaint(m_id); }
+    COLOR At(int x, int y) const { return m_display.PixelAt(m_id, x, y); }
+    bool IsInk(int x, int y) const { return At(x, y).r < 128; }
+
+    INK InkIn(const RECT& rc) const {
+        INK ink;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                if (IsInk(x, y)) {
+                    ink.left = std::min(ink.left, x);
+                    ink.top = std::min(ink.top, y);
+                    ink.right = std::max(ink.right, x);
+                    ink.bottom = std::max(ink.bottom, y);
+                }
+        return ink;
+    }
+    INK InkAll() const { return InkIn(RECT{0, 0, WIDTH, HEIGHT}); }
+
+    // Rows with ink between top and bottom, grouped into bands separated by blank rows.
+    std::vector<INK> InkBands(const RECT& rc) const {
+        std::vector<INK> bands;
+        bool bInBand = false;
+        for (int y = rc.top; y < rc.bottom; ++y) {
+            INK row = InkIn(RECT{rc.left, y, rc.right, y + 1});
+            if (row.Empty()) {
+                bInBand = false;
+                continue;
+            }
+            if (!bInBand) bands.push_back(row);
+            INK& band = bands.back();
+            band.left = std::min(band.left, row.left);
+            band.right = std::max(band.right, row.right);
+            band.bottom = y;
+            bInBand = true;
+        }
+        return bands;
+    }
+
+    CMemoryDisplay m_display;
+    SURFACE_ID m_id{0};
+};
+
+TEST_F(PainterTest, FillFrameAndDottedFrameStayInsideTheRectangle) {
+    Painter().Fill(RECT{10, 10, 20, 20}, Colors::Shadow);
+    Painter().Frame(RECT{30, 10, 40, 20}, Colors::Black);
+    Painter().DottedFrame(RECT{50, 10, 60, 20}, Colors::Black);
+
+    EXPECT_EQ(At(10, 10), Colors::Shadow);
+    EXPECT_EQ(At(19, 19), Colors::Shadow);
+    EXPECT_EQ(At(20, 19), Colors::White); // right and bottom are exclusive
+    EXPECT_EQ(At(19, 20), Colors::White);
+
+    EXPECT_EQ(At(30, 10), Colors::Black);
+    EXPECT_EQ(At(39, 19), Colors::Black);
+    EXPECT_EQ(At(35, 19), Colors::Black);
+    EXPECT_EQ(At(35, 15), Colors::White); // a frame is not filled
+    EXPECT_EQ(At(40, 15), Colors::White);
+
+    EXPECT_EQ(At(50, 10), Colors::Black); // dots alternate from the corner
+    EXPECT_EQ(At(51, 10), Colors::White);
+    EXPECT_EQ(At(52, 10), Colors::Black);
+    EXPECT_EQ(At(50, 11), Colors::White);
+    EXPECT_EQ(At(55, 15), Colors::White);
+}
+
+TEST_F(PainterTest, ClipRectangleLimitsEveryDrawingUntilTheNextPaint) {
+    CPainter& painter = Painter();
+    painter.SetClip(RECT{100, 0, 120, HEIGHT});
+    painter.Fill(RECT{0, 0, WIDTH, 10}, Colors::Black);
+    painter.Text(RECT{0, 20, WIDTH, 60}, u"WWWWWWWWWWWWWWWWWWWWWWWWWW", TEXT_ALIGN::LeftOneLine, DIALOG_FONT,
+                 Colors::Text);
+
+    INK ink = InkAll();
+    EXPECT_EQ(ink.left, 100);
+    EXPECT_EQ(ink.right, 119);
+    EXPECT_EQ(At(110, 5), Colors::Black);
+
+    Painter().Fill(RECT{0, 100, WIDTH, 110}, Colors::Black); // a new paint starts unclipped
+    EXPECT_EQ(At(0, 105), Colors::Black);
+}
+
+TEST_F(PainterTest, LeftTextStartsAtTheLeftEdgeCentredVerticallyAndIsCutAtTheRight) {
+    const RECT rc{20, 30, 120, 90};
+    Painter().Text(rc, u"MMMMMMMMMMMMMMMMMMMM", TEXT_ALIGN::LeftOneLine, DIALOG_FONT, Colors::Text);
+
+    INK ink = InkAll();
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.left, rc.left);
+    EXPECT_LE(ink.left, rc.left + 3);   // only the letter's side bearing before it
+    EXPECT_EQ(ink.right, rc.right - 1); // the line runs on past the edge and is cut there
+    EXPECT_NEAR(ink.CenterY(), (rc.top + rc.bottom) / 2, 4);
+}
+
+TEST_F(PainterTest, CentredTextIsCentredBothWays) {
+    const RECT rc{40, 20, 200, 100};
+    Painter().Text(rc, u"HOH", TEXT_ALIGN::CenterOneLine, DIALOG_FONT, Colors::Text);
+
+    INK ink = InkAll();
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_NEAR(ink.CenterX(), (rc.left + rc.right) / 2, 2);
+    EXPECT_NEAR(ink.CenterY(), (rc.top + rc.bottom) / 2, 4);
+}
+
+TEST_F(PainterTest, CentredLinesStartAtTheTopAndEachCarriageReturnStartsALine) {
+    const RECT rc{0, 0, WIDTH, HEIGHT};
+    const int nLineHeight = m_display.GetFontMetrics(SYSTEM_FONT).nHeight;
+    Painter().Text(rc, u"HHHHHHHH\rHH\r\nH", TEXT_ALIGN::CenterLines, SYSTEM_FONT, Colors::Text);
+
+    std::vector<INK> lines = InkBands(rc);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_LT(lines[0].top, nLineHeight);
+    EXPECT_NEAR(lines[1].top - lines[0].top, nLineHeight, 1);
+    EXPECT_NEAR(lines[2].top - lines[1].top, nLineHeight, 1);
+    for (const INK& line : lines)
+        EXPECT_NEAR(line.CenterX(), WIDTH / 2, 2);
+    EXPECT_GT(lines[0].right - lines[0].left, 3 * (lines[1].right - lines[1].left));
+}
+
+TEST_F(PainterTest, TextIsBlendedOverWhatIsBelow) {
+    Painter().Fill(RECT{0, 0, WIDTH, HEIGHT}, Colors::Face);
+    Painter().Text(RECT{0, 0, WIDTH, HEIGHT}, u"O", TEXT_ALIGN::CenterOneLine, DIALOG_FONT, Colors::Text);
+
+    INK ink = InkAll();
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_EQ(At(ink.CenterX(), ink.CenterY()), Colors::Face); // the hole of the O
+    EXPECT_EQ(At(0, 0), Colors::Face);
+}
+
+TEST_F(PainterTest, FontMetricsFollowTheFaceAndSize) {
+    FONT_METRICS dialog = m_display.GetFontMetrics(DIALOG_FONT);
+    FONT_METRICS small = m_display.GetFontMetrics(FONT_SPEC{u"Tahoma", 8});
+    FONT_METRICS system = m_display.GetFontMetrics(SYSTEM_FONT);
+    FONT_METRICS unknown = m_display.GetFontMetrics(FONT_SPEC{u"No Such Face At All", 8});
+
+    // 16 points at 96 dpi is an em of 21 pixels; a line is a little more than that.
+    EXPECT_GE(dialog.nHeight, 21);
+    EXPECT_LE(dialog.nHeight, 30);
+    EXPECT_GE(dialog.nAveCharWidth, 8);
+    EXPECT_LE(dialog.nAveCharWidth, 14);
+    EXPECT_NEAR(small.nHeight * 2, dialog.nHeight, 2);
+    EXPECT_NEAR(small.nAveCharWidth * 2, dialog.nAveCharWidth, 2);
+    EXPECT_GT(system.nHeight, 0);
+    EXPECT_GT(system.nAveCharWidth, 0);
+    EXPECT_GT(unknown.nHeight, 0) << "fontconfig always offers a stand-in";
+    EXPECT_EQ(m_display.GetFontMetrics(FONT_SPEC{u"Tahoma", 0}).nHeight, 0);
+}
+
+} // namespace
