@@ -1,0 +1,45 @@
+// The waveform-audio calls: each forwards to the installed driver.
+#include "platform/audio/WaveOut.h"
+
+#include "platform/drivers/sdl_audio/SdlWaveOut.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<CWaveOutDriver*> g_pWaveOutDriver{nullptr};
+
+CWaveOutDriver& DefaultDriver() {
+    static CSdlWaveOut s_sdlDriver;
+    return s_sdlDriver;
+}
+} // namespace
+
+CWaveOutDriver& GetWaveOutDriver() {
+    CWaveOutDriver* pDriver = g_pWaveOutDriver.load(std::memory_order_acquire);
+    return pDriver ? *pDriver : DefaultDriver();
+}
+
+void SetWaveOutDriver(CWaveOutDriver* pDriver) { g_pWaveOutDriver.store(pDriver, std::memory_order_release); }
+
+UINT waveOutGetNumDevs() { return GetWaveOutDriver().GetNumDevs(); }
+
+MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR dwCallback,
+                     DWORD_PTR dwInstance, DWORD fdwOpen) {
+    return GetWaveOutDriver().Open(phwo, uDeviceID, pwfx, dwCallback, dwInstance, fdwOpen);
+}
+
+MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+    return GetWaveOutDriver().PrepareHeader(hwo, pwh, cbwh);
+}
+
+MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+    return GetWaveOutDriver().Write(hwo, pwh, cbwh);
+}
+
+MMRESULT waveOutReset(HWAVEOUT hwo) { return GetWaveOutDriver().Reset(hwo); }
+
+MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+    return GetWaveOutDriver().UnprepareHeader(hwo, pwh, cbwh);
+}
+
+MMRESULT waveOutClose(HWAVEOUT hwo) { return GetWaveOutDriver().Close(hwo); }

@@ -1,0 +1,39 @@
+// One DTMF tone as a table of whole sine periods at 44200 samples per second.
+//
+// A table of one period would have to be a whole number of samples long and so would
+// sound off pitch (a 1477 Hz period is 29.9 samples). Instead the table spans P whole
+// periods in L samples, with P the smallest count for which L = round(P * 44200 / f)
+// sounds within 0.1% of f; repeating the table then repeats the sine seamlessly at
+// 44200 * P / L Hz. Sample j is trunc(10000 * sin(2 pi P (j + 1) / L)), its argument
+// computed in double precision from the index, so no phase error builds up across the
+// periods; the last sample is 0 and the first lies one step into the period.
+#pragma once
+
+#include "platform/base/Types.h"
+
+constexpr double TONE_SAMPLE_RATE = 44200.0;
+constexpr double TONE_AMPLITUDE = 10000.0;
+constexpr double TONE_PITCH_TOLERANCE = 0.001; // 0.1% of the nominal frequency
+
+class CPeriodTable {
+public:
+    CPeriodTable() = default;
+    ~CPeriodTable();
+    CPeriodTable(const CPeriodTable&) = delete;
+    CPeriodTable& operator=(const CPeriodTable&) = delete;
+
+    // Computes the table for a tone of fHz. False when its allocation failed (the table
+    // stays empty).
+    bool Build(float fHz);
+    void Release();
+
+    const short* Samples() const { return m_pSamples; }
+    int Length() const { return m_nLength; }
+    int Periods() const { return m_nPeriods; }
+    double SoundingHz() const { return m_nLength ? TONE_SAMPLE_RATE * m_nPeriods / m_nLength : 0.0; }
+
+private:
+    short* m_pSamples{nullptr};
+    int m_nLength{0};
+    int m_nPeriods{0};
+};
