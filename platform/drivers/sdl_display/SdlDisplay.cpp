@@ -1,0 +1,254 @@
+// SDL windows over memory surfaces. Events are mapped by table: the key table names the
+// only keys the window system acts on; everything else SDL reports is either handled
+// here (an exposed window is shown again) or dropped.
+#include "platform/drivers/sdl_display/SdlDisplay.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Messages.h"
+#include "platform/drivers/sdl_display/ProgramIcon.h"
+#include "platform/drivers/surface/FontCache.h"
+#include "platform/drivers/surface/SurfacePainter.h"
+#include "platform/drivers/surface/Utf8.h"
+
+#include <SDL.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SURFACE_DEPTH = 32;
+constexpr const char* FIRST_FRAME_FD_VARIABLE = "TONQUIL_FIRST_FRAME_FD";
+constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000;
+
+struct KEY_MAPPING {
+    SDL_Keycode nKey;
+    UINT nVirtKey;
+};
+constexpr KEY_MAPPING KEY_TABLE[] = {
+    {SDLK_TAB, VK_TAB},         {SDLK_SPACE, VK_SPACE},   {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN}, {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_F1, VK_F1},
+};
+
+// Video drivers that show nothing on any screen. SDL picks the offscreen one by itself
+// when it finds no display; both are accepted only when asked for by name.
+constexpr const char* INVISIBLE_DRIVERS[] = {"offscreen", "dummy"};
+
+struct CWindowRecord {
+    SDL_Window* pWindow{nullptr};
+    SDL_Surface* pPixels{nullptr};
+    bool bShown{false};
+};
+
+bool IsInvisibleDriver(const char* pName) {
+    for (const char* pInvisible : INVISIBLE_DRIVERS)
+        if (pName && std::strcmp(pName, pInvisible) == 0) return true;
+    return false;
+}
+
+// The program's start-up probe: the first frame on screen, in CLOCK_MONOTONIC
+// nanoseconds, written once to the descriptor the environment names.
+void ReportFirstFrame() {
+    static bool s_bReported = false;
+    if (s_bReported) return;
+    s_bReported = true;
+    const char* pFd = std::getenv(FIRST_FRAME_FD_VARIABLE);
+    if (!pFd || !*pFd) return;
+    char* pEnd = nullptr;
+    long nFd = std::strtol(pFd, &pEnd, 10);
+    if (*pEnd || nFd < 0 || nFd > INT_MAX) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[32];
+    int nLength =
+        std::snprintf(line, sizeof line, "%llu\n",
+                      static_cast<unsigned long long>(now.tv_sec * NANOSECONDS_PER_SECOND + now.tv_nsec));
+    if (write(static_cast<int>(nFd), line, static_cast<std::size_t>(nLength)) < 0)
+        return; // the probe is best effort: a closed descriptor changes nothing else
+}
+
+std::optional<INPUT_EVENT> MouseEvent(INPUT_KIND kind, Uint32 nWindowId, int x, int y) {
+    return INPUT_EVENT{kind, nWindowId, x, y, 0, false};
+}
+
+} // namespace
+
+struct CSdlDisplay::CImpl {
+    CFontCache fonts;
+    CSurfacePainter painter{fonts};
+    std::map<SURFACE_ID, CWindowRecord> windows;
+    SDL_Surface* pIcon{nullptr};
+    bool bVideoTried{false};
+    bool bVideoReady{false};
+
+    ~CImpl() {
+        for (auto& [id, record] : windows)
+            Release(record);
+        SDL_FreeSurface(pIcon);
+        if (bVideoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    static void Release(CWindowRecord& record) {
+        SDL_DestroyWindow(record.pWindow);
+        SDL_FreeSurface(record.pPixels);
+    }
+
+    CWindowRecord* Find(SURFACE_ID id) {
+        auto it = windows.find(id);
+        return it == windows.end() ? nullptr : &it->second;
+    }
+
+    bool StartVideo();
+    void Show(CWindowRecord& record);
+    std::optional<INPUT_EVENT> Map(const SDL_Event& event);
+    std::optional<INPUT_EVENT> MapWindowEvent(const SDL_WindowEvent& event);
+};
+
+bool CSdlDisplay::CImpl::StartVideo() {
+    if (bVideoTried) return bVideoReady;
+    bVideoTried = true;
+    bool bDriverNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!bDriverNamed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "tonquil: no display found (DISPLAY is not set)\n");
+        return false;
+    }
+    // A GL-backed window surface costs start-up time and memory for nothing here.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Keep the default end on SIGINT and SIGTERM: the dialog never asks SDL for a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "tonquil: no display found (%s)\n", SDL_GetError());
+        return false;
+    }
+    const char* pDriver = SDL_GetCurrentVideoDriver();
+    if (!bDriverNamed && IsInvisibleDriver(pDriver)) {
+        std::fprintf(stderr, "tonquil: no display found (only SDL's %s driver)\n", pDriver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    bVideoReady = true;
+    pIcon = CreateProgramIcon();
+    return true;
+}
+
+// Copies the retained pixels to the window and puts them on screen.
+void CSdlDisplay::CImpl::Show(CWindowRecord& record) {
+    SDL_Surface* pWindowSurface = SDL_GetWindowSurface(record.pWindow);
+    if (!pWindowSurface) return;
+    SDL_BlitSurface(record.pPixels, nullptr, pWindowSurface, nullptr);
+    if (SDL_UpdateWindowSurface(record.pWindow) == 0) ReportFirstFrame();
+}
+
+CSdlDisplay::CSdlDisplay() : m_pImpl(std::make_unique<CImpl>()) {}
+
+CSdlDisplay::~CSdlDisplay() = default;
+
+SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, int nHeight) {
+    if (nWidth <= 0 || nHeight <= 0 || !m_pImpl->StartVideo()) return 0;
+    SDL_Surface* pPixels =
+        SDL_CreateRGBSurfaceWithFormat(0, nWidth, nHeight, SURFACE_DEPTH, CSurfacePainter::SURFACE_FORMAT);
+    SDL_Window* pWindow = SDL_CreateWindow(Utf16ToUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, nWidth, nHeight, SDL_WINDOW_HIDDEN);
+    if (!pPixels || !pWindow) {
+        SDL_FreeSurface(pPixels);
+        if (pWindow) SDL_DestroyWindow(pWindow);
+        return 0;
+    }
+    if (m_pImpl->pIcon) SDL_SetWindowIcon(pWindow, m_pImpl->pIcon);
+    SURFACE_ID id = SDL_GetWindowID(pWindow);
+    m_pImpl->windows.emplace(id, CWindowRecord{pWindow, pPixels});
+    return id;
+}
+
+void CSdlDisplay::ShowSurface(SURFACE_ID id) {
+    CWindowRecord* pRecord = m_pImpl->Find(id);
+    if (!pRecord || pRecord->bShown) return;
+    SDL_ShowWindow(pRecord->pWindow);
+    pRecord->bShown = true;
+    // Whatever was painted before the window was shown appears with it.
+    m_pImpl->Show(*pRecord);
+}
+
+void CSdlDisplay::DestroySurface(SURFACE_ID id) {
+    auto it = m_pImpl->windows.find(id);
+    if (it == m_pImpl->windows.end()) return;
+    CImpl::Release(it->second);
+    m_pImpl->windows.erase(it);
+}
+
+CPainter& CSdlDisplay::BeginPaint(SURFACE_ID id) {
+    CWindowRecord* pRecord = m_pImpl->Find(id);
+    m_pImpl->painter.Begin(pRecord ? pRecord->pPixels : nullptr);
+    return m_pImpl->painter;
+}
+
+void CSdlDisplay::Present(SURFACE_ID id) {
+    CWindowRecord* pRecord = m_pImpl->Find(id);
+    if (pRecord && pRecord->bShown) m_pImpl->Show(*pRecord);
+}
+
+FONT_METRICS CSdlDisplay::GetFontMetrics(const FONT_SPEC& font) { return m_pImpl->fonts.GetMetrics(font); }
+
+std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
+    if (!m_pImpl->bVideoReady) return std::nullopt;
+    for (;;) {
+        SDL_Event event;
+        int nGot = 0;
+        if (nDeadlineMs == UINT64_MAX) {
+            nGot = SDL_WaitEvent(&event);
+        } else {
+            std::uint64_t nNow = GetClock().NowMs();
+            if (nNow >= nDeadlineMs) return std::nullopt;
+            std::uint64_t nWait = nDeadlineMs - nNow;
+            nGot = SDL_WaitEventTimeout(&event, nWait > INT_MAX ? INT_MAX : static_cast<int>(nWait));
+        }
+        if (!nGot) continue; // timed out (the deadline is checked above) or interrupted
+        if (std::optional<INPUT_EVENT> input = m_pImpl->Map(event)) return input;
+    }
+}
+
+std::optional<INPUT_EVENT> CSdlDisplay::CImpl::Map(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+        return MouseEvent(event.type == SDL_MOUSEBUTTONDOWN ? INPUT_KIND::MouseDown : INPUT_KIND::MouseUp,
+                          event.button.windowID, event.button.x, event.button.y);
+    case SDL_MOUSEMOTION:
+        return MouseEvent(INPUT_KIND::MouseMove, event.motion.windowID, event.motion.x, event.motion.y);
+    case SDL_KEYDOWN:
+        if (event.key.repeat) return std::nullopt;
+        for (const KEY_MAPPING& mapping : KEY_TABLE)
+            if (mapping.nKey == event.key.keysym.sym)
+                return INPUT_EVENT{INPUT_KIND::KeyDown,
+                                   event.key.windowID,
+                                   0,
+                                   0,
+                                   mapping.nVirtKey,
+                                   (event.key.keysym.mod & KMOD_SHIFT) != 0};
+        return std::nullopt;
+    case SDL_WINDOWEVENT:
+        return MapWindowEvent(event.window);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<INPUT_EVENT> CSdlDisplay::CImpl::MapWindowEvent(const SDL_WindowEvent& event) {
+    CWindowRecord* pRecord = Find(event.windowID);
+    if (!pRecord) return std::nullopt;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        if (pRecord->bShown) Show(*pRecord);
+        return std::nullopt;
+    case SDL_WINDOWEVENT_CLOSE:
+        return INPUT_EVENT{INPUT_KIND::Close, event.windowID};
+    default:
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,36 @@
+// The display driver of the real program: one SDL window per top-level surface.
+//
+// Each surface is painted in memory by the same painter as the memory display and
+// copied to its window's software surface on Present; the driver keeps those pixels and
+// puts them back itself when the window is exposed, so the window system never hears of
+// it. Input is read only when the window system asks for it, blocking in SDL's event wait
+// until the deadline, so an idle dialog uses no processor time.
+//
+// SDL's video subsystem starts with the first surface. Where there is no display, the
+// driver says so in one line on stderr and makes no surface, rather than let SDL open an
+// invisible offscreen window.
+#pragma once
+
+#include "platform/window/DisplayDriver.h"
+
+#include <memory>
+
+class CSdlDisplay final : public CDisplayDriver {
+public:
+    CSdlDisplay();
+    ~CSdlDisplay() override;
+    CSdlDisplay(const CSdlDisplay&) = delete;
+    CSdlDisplay& operator=(const CSdlDisplay&) = delete;
+
+    SURFACE_ID CreateSurface(std::u16string_view caption, int nWidth, int nHeight) override;
+    void ShowSurface(SURFACE_ID id) override;
+    void DestroySurface(SURFACE_ID id) override;
+    CPainter& BeginPaint(SURFACE_ID id) override;
+    void Present(SURFACE_ID id) override;
+    FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
+    std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
+
+private:
+    struct CImpl;
+    std::unique_ptr<CImpl> m_pImpl;
+};
