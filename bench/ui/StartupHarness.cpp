@@ -1,0 +1,207 @@
+// Start-up and idle cost of a windowed program against an empty SDL window, measured in
+// the same run under the same X server.
+//
+//     ui_startup_harness [--runs N] [--idle-seconds S] PROGRAM [ARGS...]
+//
+// Each run starts the program with TONQUIL_FIRST_FRAME_FD naming a pipe; the program's
+// display driver writes the CLOCK_MONOTONIC time of its first presented frame there, so
+// start-up is that time less the time just before the spawn. Runs of the program and of
+// the baseline (ui_empty_window, beside this harness) alternate, so both see the same
+// machine; the medians are compared. Then one instance of each stays open and idle, and
+// the processor ticks it uses (user + system, from /proc/PID/stat) are counted.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int DEFAULT_RUNS = 11;
+constexpr int DEFAULT_IDLE_SECONDS = 10;
+constexpr int PROBE_FD = 3;
+constexpr int FIRST_FRAME_TIMEOUT_MS = 20000;
+// Lets the window settle (its first expose, the server's replies) before idle counting.
+constexpr int SETTLE_MS = 500;
+constexpr double START_UP_GOAL_RATIO = 1.3;
+constexpr const char* BASELINE_NAME = "ui_empty_window";
+
+struct CChild {
+    pid_t nPid{-1};
+    double dStartUpMs{0};
+};
+
+std::uint64_t MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::uint64_t(now.tv_sec) * 1000000000ULL + std::uint64_t(now.tv_nsec);
+}
+
+void SleepMs(int nMs) {
+    timespec delay{nMs / 1000, (nMs % 1000) * 1000000L};
+    while (nanosleep(&delay, &delay) != 0 && errno == EINTR) {}
+}
+
+void Stop(pid_t nPid) {
+    kill(nPid, SIGTERM);
+    int nStatus = 0;
+    waitpid(nPid, &nStatus, 0);
+}
+
+// Starts argv with the probe on a pipe and waits for its first frame; the child keeps running.
+std::optional<CChild> Start(const std::vector<std::string>& argv) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> env{"TONQUIL_FIRST_FRAME_FD=" + std::to_string(PROBE_FD)};
+    for (char** p = environ; *p; ++p)
+        if (std::strncmp(*p, "TONQUIL_FIRST_FRAME_FD=", 23) != 0) env.emplace_back(*p);
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The read end may itself be number PROBE_FD: close it before the write end moves there.
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], PROBE_FD);
+    if (fds[1] != PROBE_FD) posix_spawn_file_actions_addclose(&actions, fds[1]);
+    // The program's own output would only interleave with the figures.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    CChild child;
+    std::uint64_t nSpawnNs = MonotonicNs();
+    int nError = posix_spawn(&child.nPid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (nError != 0) {
+        close(fds[0]);
+        std::fprintf(stderr, "ui_startup_harness: cannot start %s: %s\n", args[0], std::strerror(nError));
+        return std::nullopt;
+    }
+    pollfd wait{fds[0], POLLIN, 0};
+    char line[64] = {};
+    ssize_t nRead = poll(&wait, 1, FIRST_FRAME_TIMEOUT_MS) == 1 ? read(fds[0], line, sizeof line - 1) : -1;
+    close(fds[0]);
+    if (nRead <= 0) {
+        std::fprintf(stderr, "ui_startup_harness: %s presented no frame\n", args[0]);
+        Stop(child.nPid);
+        return std::nullopt;
+    }
+    child.dStartUpMs = double(std::strtoull(line, nullptr, 10) - nSpawnNs) / 1e6;
+    return child;
+}
+
+// User plus system ticks of a running process.
+long CpuTicks(pid_t nPid) {
+    std::ifstream stat("/proc/" + std::to_string(nPid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name is in parentheses and may hold spaces: count fields after it.
+    std::size_t nClose = text.rfind(')');
+    if (nClose == std::string::npos) return -1;
+    std::istringstream fields(text.substr(nClose + 2));
+    std::string field;
+    long nUser = 0, nSystem = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) nUser = std::atol(field.c_str());
+        if (i == 15) {
+            nSystem = std::atol(field.c_str());
+            return nUser + nSystem;
+        }
+    }
+    return -1;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::optional<double> StartUpOnce(const std::vector<std::string>& argv) {
+    std::optional<CChild> child = Start(argv);
+    if (!child) return std::nullopt;
+    Stop(child->nPid);
+    return child->dStartUpMs;
+}
+
+std::optional<long> IdleTicks(const std::vector<std::string>& argv, int nSeconds) {
+    std::optional<CChild> child = Start(argv);
+    if (!child) return std::nullopt;
+    SleepMs(SETTLE_MS);
+    long nBefore = CpuTicks(child->nPid);
+    SleepMs(nSeconds * 1000);
+    long nAfter = CpuTicks(child->nPid);
+    Stop(child->nPid);
+    if (nBefore < 0 || nAfter < 0) return std::nullopt;
+    return nAfter - nBefore;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: ui_startup_harness [--runs N] [--idle-seconds S] PROGRAM [ARGS...]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int nRuns = DEFAULT_RUNS, nIdleSeconds = DEFAULT_IDLE_SECONDS;
+    int i = 1;
+    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+        if (std::strcmp(argv[i], "--runs") == 0)
+            nRuns = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--idle-seconds") == 0)
+            nIdleSeconds = std::max(0, std::atoi(argv[i + 1]));
+        else
+            return Usage();
+    }
+    if (i >= argc) return Usage();
+    std::vector<std::string> program(argv + i, argv + argc);
+    program[0] = std::filesystem::absolute(program[0]).string();
+    std::vector<std::string> baseline{
+        (std::filesystem::canonical("/proc/self/exe").parent_path() / BASELINE_NAME).string()};
+    std::string name = std::filesystem::path(program[0]).filename().string();
+
+    // One unmeasured start of each fills the page cache and fontconfig's caches.
+    if (!StartUpOnce(baseline) || !StartUpOnce(program)) return 1;
+    std::vector<double> baseTimes, programTimes;
+    for (int n = 0; n < nRuns; ++n) {
+        std::optional<double> base = StartUpOnce(baseline), prog = StartUpOnce(program);
+        if (!base || !prog) return 1;
+        baseTimes.push_back(*base);
+        programTimes.push_back(*prog);
+    }
+    double dBase = Median(baseTimes), dProgram = Median(programTimes);
+    double dRatio = dProgram / dBase;
+    std::printf("start-up to first frame, median of %d runs: %s %.1f ms, empty SDL window %.1f ms, "
+                "ratio %.2f (goal at most %.1f: %s)\n",
+                nRuns, name.c_str(), dProgram, dBase, dRatio, START_UP_GOAL_RATIO,
+                dRatio <= START_UP_GOAL_RATIO ? "met" : "missed");
+    std::fflush(stdout);
+    if (nIdleSeconds == 0) return 0;
+
+    std::optional<long> baseTicks = IdleTicks(baseline, nIdleSeconds);
+    std::optional<long> programTicks = IdleTicks(program, nIdleSeconds);
+    if (!baseTicks || !programTicks) return 1;
+    std::printf("processor ticks while idle for %d s: %s %ld, empty SDL window %ld (goal 0: %s)\n",
+                nIdleSeconds, name.c_str(), *programTicks, *baseTicks, *programTicks == 0 ? "met" : "missed");
+    return 0;
+}
