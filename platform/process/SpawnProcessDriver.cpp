@@ -14,9 +14,9 @@
 #include "platform/process/SpawnProcessDriver.h"
 
 #include "platform/process/HelperNames.h"
+#include "platform/process/ProgramFolders.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -26,7 +26,6 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* HELPER_DIR_FROM_EXE = "/../libexec/tonquil";
 constexpr int EXIT_START_FAILED = 127;
 
 // Writes all of a small record, retrying on EINTR; async-signal-safe.
@@ -70,20 +69,10 @@ int ReadStartResult(int fdStatus) {
 
 } // namespace
 
-CSpawnProcessDriver::CSpawnProcessDriver() : m_strHelperDir(DefaultHelperDir()) {}
+CSpawnProcessDriver::CSpawnProcessDriver() : m_strHelperDir(HelperDir()) {}
 
 CSpawnProcessDriver::CSpawnProcessDriver(std::string strHelperDir)
     : m_strHelperDir(std::move(strHelperDir)) {}
-
-std::string CSpawnProcessDriver::DefaultHelperDir() {
-    char szExe[PATH_MAX];
-    const ssize_t nLength = readlink("/proc/self/exe", szExe, sizeof szExe - 1);
-    if (nLength <= 0) return {};
-    std::string strExe(szExe, static_cast<std::size_t>(nLength));
-    const std::size_t nSlash = strExe.rfind('/');
-    if (nSlash == std::string::npos) return {};
-    return strExe.substr(0, nSlash) + HELPER_DIR_FROM_EXE;
-}
 
 BOOL CSpawnProcessDriver::StartProgram(const CString& strProgram, const CString& strCommandLine) {
     if (m_strHelperDir.empty() || !IsPlainProgramName(strProgram)) return FALSE;

@@ -14,9 +14,6 @@ public:
 
     BOOL StartProgram(const CString& strProgram, const CString& strCommandLine) override;
 
-    // The running executable's folder + "/../libexec/tonquil"; empty if unknown.
-    static std::string DefaultHelperDir();
-
 private:
     std::string m_strHelperDir;
 };

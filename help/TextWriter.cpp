@@ -1,0 +1,102 @@
+// The text writer. A break is only a request until the next word arrives, so runs of
+// block tags never leave runs of empty lines, and trailing spaces are trimmed as each
+// line is written.
+#include "help/TextWriter.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MIN_WIDTH = 20;
+constexpr int TABLE_CELL_WIDTH = 10;
+constexpr std::string_view LIST_BULLET = "  - ";
+constexpr std::string_view LIST_INDENT = "    ";
+
+// Columns a UTF-8 text takes: one per code point.
+int Columns(std::string_view sv) {
+    return static_cast<int>(std::count_if(sv.begin(), sv.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+}
+
+} // namespace
+
+CTextWriter::CTextWriter(int nWidth) : m_nWidth(std::max(nWidth, MIN_WIDTH)) {}
+
+void CTextWriter::Break(EBreak eBreak) { m_eBreak = std::max(m_eBreak, eBreak); }
+
+void CTextWriter::StartListItem() {
+    Break(EBreak::LINE);
+    m_strPrefix = LIST_BULLET;
+    m_strIndent = LIST_INDENT;
+}
+
+void CTextWriter::EndList() {
+    m_strPrefix.clear();
+    m_strIndent.clear();
+}
+
+void CTextWriter::Text(std::string_view svText) {
+    std::size_t i = 0;
+    while (i < svText.size()) {
+        if (IsSpace(svText[i])) {
+            m_bSpacePending = true;
+            ++i;
+            continue;
+        }
+        const auto itEnd =
+            std::find_if(svText.begin() + static_cast<std::ptrdiff_t>(i), svText.end(), IsSpace);
+        const std::size_t nEnd = static_cast<std::size_t>(itEnd - svText.begin());
+        Word(svText.substr(i, nEnd - i));
+        i = nEnd;
+    }
+}
+
+std::string CTextWriter::Finish() {
+    FlushLine();
+    return std::move(m_strOut);
+}
+
+void CTextWriter::Word(std::string_view svWord) {
+    StartLineIfBroken();
+    if (m_bCellPending) PadToCell();
+    const bool bLineStart = m_strLine.empty() || m_strLine == m_strIndent;
+    if (bLineStart) {
+        m_bSpacePending = false;
+    } else if (m_bSpacePending && m_nCells == 0 && Columns(m_strLine) + 1 + Columns(svWord) > m_nWidth) {
+        // Table rows stay on one line; running text wraps.
+        FlushLine();
+        m_strLine = m_strIndent;
+        m_bSpacePending = false;
+    }
+    if (m_bSpacePending) m_strLine += ' ';
+    m_bSpacePending = false;
+    m_strLine += svWord;
+}
+
+void CTextWriter::PadToCell() {
+    m_bCellPending = false;
+    m_bSpacePending = false;
+    if (!m_strLine.empty()) {
+        const int nColumns = Columns(m_strLine);
+        m_strLine.append(static_cast<std::size_t>(std::max(m_nCells * TABLE_CELL_WIDTH - nColumns, 1)), ' ');
+    }
+    ++m_nCells;
+}
+
+void CTextWriter::StartLineIfBroken() {
+    if (m_eBreak == EBreak::NONE) return;
+    const bool bHadText = !m_strOut.empty() || !m_strLine.empty();
+    FlushLine();
+    if (m_eBreak == EBreak::PARAGRAPH && bHadText) m_strOut += '\n';
+    m_eBreak = EBreak::NONE;
+    m_nCells = 0;
+    m_bSpacePending = false;
+    m_strLine = m_strPrefix.empty() ? m_strIndent : m_strPrefix;
+    m_strPrefix.clear();
+}
+
+void CTextWriter::FlushLine() {
+    while (!m_strLine.empty() && m_strLine.back() == ' ')
+        m_strLine.pop_back();
+    if (!m_strLine.empty()) m_strOut += m_strLine + '\n';
+    m_strLine.clear();
+}

@@ -1,0 +1,41 @@
+// Plain text laid out for a terminal: words poured into lines of a given width, with
+// line breaks, blank lines between paragraphs, list bullets and table cells.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class EBreak { NONE, LINE, PARAGRAPH };
+
+class CTextWriter {
+public:
+    explicit CTextWriter(int nWidth);
+
+    // Asks for a break before the next word; the larger of several asked is kept.
+    void Break(EBreak eBreak);
+    void StartListItem();
+    void EndList();
+    void StartCell() { m_bCellPending = true; }
+    // Text between tags, entities already decoded (UTF-8).
+    void Text(std::string_view svText);
+    // The whole text, ending with a line end.
+    std::string Finish();
+
+    static bool IsSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f'; }
+
+private:
+    void Word(std::string_view svWord);
+    void PadToCell();
+    void StartLineIfBroken();
+    void FlushLine();
+
+    int m_nWidth{78};
+    std::string m_strOut;
+    std::string m_strLine;
+    std::string m_strPrefix; // written before the next line's first word (a list bullet)
+    std::string m_strIndent; // written before the lines that follow it
+    EBreak m_eBreak{EBreak::NONE};
+    bool m_bSpacePending{false};
+    bool m_bCellPending{false};
+    int m_nCells{0};
+};
