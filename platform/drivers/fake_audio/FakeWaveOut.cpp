@@ -140,6 +140,15 @@ UINT CFakeWaveOut::GetNumDevs() {
 MMRESULT CFakeWaveOut::Open(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR dwCallback,
                             DWORD_PTR dwInstance, DWORD fdwOpen) {
     std::lock_guard lock(m_mutex);
+    MMRESULT result = RecordOpen(phwo, uDeviceID, pwfx, dwCallback, dwInstance, fdwOpen);
+    m_calls.back().wfx = pwfx ? *pwfx : WAVEFORMATEX{};
+    m_calls.back().fdwOpen = fdwOpen;
+    return result;
+}
+
+// Call with m_mutex held.
+MMRESULT CFakeWaveOut::RecordOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx,
+                                  DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen) {
     MMRESULT result = CheckOpen(phwo, pwfx, fdwOpen);
     if (result == MMSYSERR_NOERROR && uDeviceID >= m_nDevs) result = MMSYSERR_BADDEVICEID;
     if (result == MMSYSERR_NOERROR && m_refusing.count(uDeviceID)) result = WAVERR_BADFORMAT;

@@ -39,6 +39,8 @@ struct WAVEOUT_CALL {
     WAVEHDR* pwh{nullptr};    // PrepareHeader, Write, UnprepareHeader: the buffer given
     MMRESULT result{0};       // what the call returned (GetNumDevs: the count)
     std::uint64_t nTimeMs{0}; // GetClock().NowMs() when the call was made
+    WAVEFORMATEX wfx{};       // Open: the format asked for
+    DWORD fdwOpen{0};         // Open: the flags given
 };
 
 class CFakeWaveOut final : public CWaveOutDriver {
@@ -89,6 +91,8 @@ private:
     };
 
     CDevice* FindDevice(HWAVEOUT hwo) const;
+    MMRESULT RecordOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR dwCallback,
+                        DWORD_PTR dwInstance, DWORD fdwOpen);
     MMRESULT Record(EWaveOutCall eCall, UINT uDeviceID, HWAVEOUT hwo, WAVEHDR* pwh, MMRESULT result);
     void MarkDone(CDevice& device, WAVEHDR* pwh);
     void DeliveryLoop();

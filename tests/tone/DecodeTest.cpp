@@ -1,0 +1,122 @@
+// The key waveforms as real DTMF receivers hear them: every key at every replay speed,
+// with the 25 ms gaps, through spandsp's receiver (in process, at its 8000 Hz) and
+// multimon-ng (on a WAV file written by tonquil-render).
+#include "tone/DtmfPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <spandsp.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+const char ALL_KEYS[] = "123A456B789C*0#D";
+constexpr int GAP_SAMPLES = 1105; // 25 ms
+
+struct SPEED_CASE {
+    const char* pszName;
+    int nToneSamples;
+};
+const SPEED_CASE g_speeds[] = {{"slow", 22100}, {"normal", 13260}, {"fast", 7072}};
+
+std::vector<short> Replay(const CDtmfPlayer& player, const char* pszKeys, int nToneSamples) {
+    std::vector<short> samples;
+    for (const char* p = pszKeys; *p; ++p) {
+        const short* pWave = player.GetKeyWave(CDtmfPlayer::KeyIndex(*p));
+        samples.insert(samples.end(), pWave, pWave + nToneSamples);
+        samples.insert(samples.end(), GAP_SAMPLES, 0);
+    }
+    return samples;
+}
+
+// Windowed-sinc resampling from 44200 to 8000 Hz, band-limited below 3500 Hz.
+std::vector<int16_t> To8000(const std::vector<short>& in) {
+    constexpr double IN_RATE = 44200.0, OUT_RATE = 8000.0, CUTOFF = 3500.0;
+    constexpr int HALF_TAPS = 64;
+    const double dBand = 2.0 * CUTOFF / IN_RATE;
+    std::vector<int16_t> out;
+    const auto nOut = static_cast<std::size_t>(in.size() * OUT_RATE / IN_RATE);
+    for (std::size_t n = 0; n < nOut; ++n) {
+        const double dPos = n * IN_RATE / OUT_RATE;
+        const long nCentre = std::lround(dPos);
+        double dSum = 0.0;
+        for (long i = nCentre - HALF_TAPS; i <= nCentre + HALF_TAPS; ++i) {
+            if (i < 0 || i >= static_cast<long>(in.size())) continue;
+            const double d = dPos - i;
+            const double dSinc = d == 0.0 ? 1.0 : std::sin(M_PI * dBand * d) / (M_PI * dBand * d);
+            const double dWindow = 0.5 + 0.5 * std::cos(M_PI * d / (HALF_TAPS + 1));
+            dSum += in[i] * dBand * dSinc * dWindow;
+        }
+        out.push_back(static_cast<int16_t>(std::lround(std::clamp(dSum, -32768.0, 32767.0))));
+    }
+    return out;
+}
+
+void OnDigits(void* pUser, const char* pszDigits, int nLen) {
+    static_cast<std::string*>(pUser)->append(pszDigits, nLen);
+}
+
+std::string DecodeWithSpandsp(const std::vector<int16_t>& samples) {
+    std::string strDigits;
+    dtmf_rx_state_t* pRx = dtmf_rx_init(nullptr, OnDigits, &strDigits);
+    std::vector<int16_t> padded = samples;
+    padded.insert(padded.end(), 800, 0); // let the last digit's end be seen
+    constexpr int CHUNK = 160;
+    for (std::size_t i = 0; i < padded.size(); i += CHUNK)
+        dtmf_rx(pRx, padded.data() + i, static_cast<int>(std::min<std::size_t>(CHUNK, padded.size() - i)));
+    dtmf_rx_free(pRx);
+    return strDigits;
+}
+
+std::string RunCommand(const std::string& strCommand) {
+    std::string strOut;
+    std::FILE* pPipe = popen(strCommand.c_str(), "r");
+    if (!pPipe) return "popen failed";
+    char buf[256];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pPipe))
+        strOut.append(buf, n);
+    pclose(pPipe);
+    return strOut;
+}
+
+std::string DtmfLines(const std::string& strOutput) {
+    std::string strDigits;
+    const std::string strTag = "DTMF: ";
+    for (std::size_t at = strOutput.find(strTag); at != std::string::npos;
+         at = strOutput.find(strTag, at + 1))
+        strDigits += strOutput[at + strTag.size()];
+    return strDigits;
+}
+} // namespace
+
+TEST(Decode, SpandspHearsEveryKeyAtEverySpeed) {
+    CDtmfPlayer player;
+    player.SynthesizeKeys();
+    for (const SPEED_CASE& speed : g_speeds) {
+        SCOPED_TRACE(speed.pszName);
+        EXPECT_EQ(DecodeWithSpandsp(To8000(Replay(player, ALL_KEYS, speed.nToneSamples))), ALL_KEYS);
+    }
+}
+
+TEST(Decode, MultimonHearsEveryKeyAtEverySpeed) {
+    char szDir[] = "/tmp/tonquil-decode-XXXXXX";
+    ASSERT_NE(mkdtemp(szDir), nullptr);
+    const std::string strRender = std::string(TONQUIL_BUILD_DIR) + "/bin/tonquil-render";
+    for (const SPEED_CASE& speed : g_speeds) {
+        SCOPED_TRACE(speed.pszName);
+        const std::string strWav = std::string(szDir) + "/" + speed.pszName + ".wav";
+        ASSERT_EQ(
+            std::system(
+                (strRender + " --speed " + speed.pszName + " -o " + strWav + " '" + ALL_KEYS + "'").c_str()),
+            0);
+        EXPECT_EQ(DtmfLines(RunCommand("multimon-ng -q -c -a DTMF -t wav " + strWav + " 2>/dev/null")),
+                  ALL_KEYS);
+    }
+    std::filesystem::remove_all(szDir);
+}
