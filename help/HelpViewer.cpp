@@ -10,6 +10,7 @@
 #include "platform/process/ProgramFolders.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -67,7 +68,10 @@ int main(int argc, char** argv) {
     }
 
     const std::string strHelperDir = ExecutableDir();
-    const std::string strPath = strHelperDir + HELP_DIR_FROM_HELPERS + std::string(svName);
+    const std::string strPath =
+        std::filesystem::path(strHelperDir + HELP_DIR_FROM_HELPERS + std::string(svName))
+            .lexically_normal()
+            .string();
     std::string strHtml;
     if (strHelperDir.empty() || !ReadFile(strPath, strHtml)) {
         std::cerr << PROGRAM_NAME << ": no help page " << svName << " (looked for " << strPath << ")\n";
