@@ -33,7 +33,7 @@ std::size_t Clamp(int n, std::size_t nMax) {
 }
 
 // One conversion as parsed from the format: %[flags][width][.precision][length]type.
-struct FORMAT_SPEC {
+struct FORMAT_FIELD {
     bool bLeft{false};
     bool bPlus{false};
     bool bSpace{false};
@@ -54,49 +54,49 @@ int ParseNumber(const char16_t*& p) {
 }
 
 // Parses the conversion after its '%'; p is left on the type character (or the terminator).
-FORMAT_SPEC ParseSpec(const char16_t*& p) {
-    FORMAT_SPEC spec;
+FORMAT_FIELD ParseField(const char16_t*& p) {
+    FORMAT_FIELD field;
     for (;; ++p) {
         if (*p == u'-')
-            spec.bLeft = true;
+            field.bLeft = true;
         else if (*p == u'+')
-            spec.bPlus = true;
+            field.bPlus = true;
         else if (*p == u' ')
-            spec.bSpace = true;
+            field.bSpace = true;
         else if (*p == u'0')
-            spec.bZero = true;
+            field.bZero = true;
         else if (*p == u'#')
-            spec.bAlternate = true;
+            field.bAlternate = true;
         else
             break;
     }
-    spec.nWidth = ParseNumber(p);
+    field.nWidth = ParseNumber(p);
     if (*p == u'.') {
         ++p;
-        spec.nPrecision = ParseNumber(p);
+        field.nPrecision = ParseNumber(p);
     }
     // Length modifiers say nothing here: the argument carries its own type.
     while (*p == u'h' || *p == u'l' || *p == u'L' || *p == u'z' || *p == u'j' || *p == u't')
         ++p;
-    spec.chType = *p;
-    return spec;
+    field.chType = *p;
+    return field;
 }
 
 void Pad(std::u16string& out, std::size_t nCount, char16_t ch) { out.append(nCount, ch); }
 
 // Appends body with its sign/prefix, honouring width, '-' and '0'.
-void AppendField(std::u16string& out, const FORMAT_SPEC& spec, std::u16string_view prefix,
+void AppendField(std::u16string& out, const FORMAT_FIELD& field, std::u16string_view prefix,
                  std::u16string_view body, bool bZeroAllowed) {
-    const std::size_t nWidth = Clamp(spec.nWidth, SIZE_MAX);
+    const std::size_t nWidth = Clamp(field.nWidth, SIZE_MAX);
     const std::size_t nLength = prefix.size() + body.size();
     const std::size_t nPad = nWidth > nLength ? nWidth - nLength : 0;
-    if (spec.bLeft) {
+    if (field.bLeft) {
         out += prefix;
         out += body;
         Pad(out, nPad, u' ');
         return;
     }
-    if (spec.bZero && bZeroAllowed) {
+    if (field.bZero && bZeroAllowed) {
         out += prefix;
         Pad(out, nPad, u'0');
         out += body;
@@ -137,47 +137,47 @@ bool GetInteger(const CString::FormatArg& arg, std::uint64_t& uValue, bool& bNeg
     return false;
 }
 
-void AppendInteger(std::u16string& out, const FORMAT_SPEC& spec, const CString::FormatArg& arg) {
+void AppendInteger(std::u16string& out, const FORMAT_FIELD& field, const CString::FormatArg& arg) {
     std::uint64_t uValue = 0;
     bool bNegative = false;
     if (!GetInteger(arg, uValue, bNegative)) return;
-    const bool bSigned = spec.chType == u'd' || spec.chType == u'i';
+    const bool bSigned = field.chType == u'd' || field.chType == u'i';
     if (!bSigned && bNegative) {
         // %u and %x show a negative number as its two's-complement bit pattern.
         uValue = 0 - uValue;
         bNegative = false;
     }
-    const bool bHex = spec.chType == u'x' || spec.chType == u'X';
-    std::u16string body = Digits(uValue, bHex ? 16 : 10, spec.chType == u'X');
-    if (spec.nPrecision == 0 && uValue == 0) body.clear();
-    const std::size_t nPrecision = Clamp(spec.nPrecision, SIZE_MAX);
+    const bool bHex = field.chType == u'x' || field.chType == u'X';
+    std::u16string body = Digits(uValue, bHex ? 16 : 10, field.chType == u'X');
+    if (field.nPrecision == 0 && uValue == 0) body.clear();
+    const std::size_t nPrecision = Clamp(field.nPrecision, SIZE_MAX);
     if (body.size() < nPrecision) body.insert(0, nPrecision - body.size(), u'0');
 
     std::u16string prefix;
     if (bNegative)
         prefix = u"-";
-    else if (bSigned && spec.bPlus)
+    else if (bSigned && field.bPlus)
         prefix = u"+";
-    else if (bSigned && spec.bSpace)
+    else if (bSigned && field.bSpace)
         prefix = u" ";
-    if (bHex && spec.bAlternate && uValue != 0) prefix = spec.chType == u'X' ? u"0X" : u"0x";
-    AppendField(out, spec, prefix, body, spec.nPrecision < 0);
+    if (bHex && field.bAlternate && uValue != 0) prefix = field.chType == u'X' ? u"0X" : u"0x";
+    AppendField(out, field, prefix, body, field.nPrecision < 0);
 }
 
-void AppendChar(std::u16string& out, const FORMAT_SPEC& spec, const CString::FormatArg& arg) {
+void AppendChar(std::u16string& out, const FORMAT_FIELD& field, const CString::FormatArg& arg) {
     std::uint64_t uValue = 0;
     bool bNegative = false;
     if (!GetInteger(arg, uValue, bNegative)) return;
     const char16_t ch = static_cast<char16_t>(uValue);
-    AppendField(out, spec, {}, std::u16string_view(&ch, 1), false);
+    AppendField(out, field, {}, std::u16string_view(&ch, 1), false);
 }
 
-void AppendText(std::u16string& out, const FORMAT_SPEC& spec, const CString::FormatArg& arg) {
+void AppendText(std::u16string& out, const FORMAT_FIELD& field, const CString::FormatArg& arg) {
     const auto* ppsz = std::get_if<const char16_t*>(&arg);
     if (!ppsz) return;
     std::u16string_view text = *ppsz ? std::u16string_view(*ppsz) : std::u16string_view();
-    if (spec.nPrecision >= 0) text = text.substr(0, Clamp(spec.nPrecision, text.size()));
-    AppendField(out, spec, {}, text, false);
+    if (field.nPrecision >= 0) text = text.substr(0, Clamp(field.nPrecision, text.size()));
+    AppendField(out, field, {}, text, false);
 }
 
 bool IsKnownType(char16_t ch) {
@@ -279,8 +279,8 @@ void CString::FormatV(const char16_t* pszFormat, const FormatArg* pArgs, int nAr
             out += u'%';
             continue;
         }
-        const FORMAT_SPEC spec = ParseSpec(p);
-        if (!IsKnownType(spec.chType)) {
+        const FORMAT_FIELD field = ParseField(p);
+        if (!IsKnownType(field.chType)) {
             // Not a conversion we know: keep the text as written and take no argument.
             out.append(pStart, p + (*p ? 1 : 0));
             if (!*p) break;
@@ -288,12 +288,12 @@ void CString::FormatV(const char16_t* pszFormat, const FormatArg* pArgs, int nAr
         }
         if (nNext >= nArgs) continue;
         const FormatArg& arg = pArgs[nNext++];
-        if (spec.chType == u's')
-            AppendText(out, spec, arg);
-        else if (spec.chType == u'c')
-            AppendChar(out, spec, arg);
+        if (field.chType == u's')
+            AppendText(out, field, arg);
+        else if (field.chType == u'c')
+            AppendChar(out, field, arg);
         else
-            AppendInteger(out, spec, arg);
+            AppendInteger(out, field, arg);
     }
     m_str = std::move(out);
 }

@@ -59,7 +59,7 @@ TEST(ProcessTest, NamesWithAPathAreRefusedBeforeAnyDriver) {
         u"..",
         u"..tonquil-help",
         u"a..b",
-        u"\\Windows\\peghelp.exe",
+        u"\\Programs\\peghelp.exe",
     };
     for (const char16_t* pszProgram : apszRefused)
         EXPECT_EQ(Start(pszProgram, u"file:Tonquil.htm"), FALSE);
