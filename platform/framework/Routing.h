@@ -25,10 +25,10 @@ class CCmdTarget;
 // Handler signatures.
 enum ROUTING_SIG : UINT {
     Sig_end = 0,
-    Sig_vv = 12,       // void (), WM_COMMAND
-    Sig_vw = 13,       // void (UINT_PTR nIDEvent), WM_TIMER
+    Sig_vv = 12,        // void (), WM_COMMAND
+    Sig_vw = 13,        // void (UINT_PTR nIDEvent), WM_TIMER
     Sig_bHELPINFO = 42, // BOOL (HELPINFO*), WM_HELP
-    Sig_vwp = 49,      // void (UINT nFlags, CPoint point), WM_LBUTTONDOWN
+    Sig_vwp = 49,       // void (UINT nFlags, CPoint point), WM_LBUTTONDOWN
 };
 
 using PROUTE = LRESULT (*)(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam);
@@ -56,10 +56,12 @@ template <typename T, void (T::*pmf)(UINT_PTR)> LRESULT Route_vw(CCmdTarget* p, 
     (static_cast<T*>(p)->*pmf)(static_cast<UINT_PTR>(wParam));
     return 0;
 }
-template <typename T, BOOL (T::*pmf)(HELPINFO*)> LRESULT Route_bHELPINFO(CCmdTarget* p, WPARAM, LPARAM lParam) {
+template <typename T, BOOL (T::*pmf)(HELPINFO*)>
+LRESULT Route_bHELPINFO(CCmdTarget* p, WPARAM, LPARAM lParam) {
     return (static_cast<T*>(p)->*pmf)(reinterpret_cast<HELPINFO*>(lParam));
 }
-template <typename T, void (T::*pmf)(UINT, CPoint)> LRESULT Route_vwp(CCmdTarget* p, WPARAM wParam, LPARAM lParam) {
+template <typename T, void (T::*pmf)(UINT, CPoint)>
+LRESULT Route_vwp(CCmdTarget* p, WPARAM wParam, LPARAM lParam) {
     const CPoint point(static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam)));
     (static_cast<T*>(p)->*pmf)(static_cast<UINT>(wParam), point);
     return 0;
@@ -77,19 +79,20 @@ protected:                                                                      
 #define BEGIN_ROUTING(theClass, baseClass)                                                                   \
     const ROUTING_TABLE* theClass::GetRoutingTable() const { return GetThisRoutingTable(); }                 \
     const ROUTING_TABLE* theClass::GetThisRoutingTable() {                                                   \
-        using ThisClass = theClass;                                                                          \
+        using ThisClass [[maybe_unused]] = theClass; /* unused by a table with no rows */                    \
         using TheBaseClass = baseClass;                                                                      \
         static constexpr ROUTING_ENTRY entries[] = {
 
 #define ON_COMMAND(id, memberFxn)                                                                            \
     {WM_COMMAND, BN_CLICKED, (id), (id), Sig_vv, &Route_vv<ThisClass, &ThisClass::memberFxn>},
 #define ON_TIMER(memberFxn) {WM_TIMER, 0, 0, 0, Sig_vw, &Route_vw<ThisClass, &ThisClass::memberFxn>},
-#define ON_HELP(memberFxn) {WM_HELP, 0, 0, 0, Sig_bHELPINFO, &Route_bHELPINFO<ThisClass, &ThisClass::memberFxn>},
+#define ON_HELP(memberFxn)                                                                                   \
+    {WM_HELP, 0, 0, 0, Sig_bHELPINFO, &Route_bHELPINFO<ThisClass, &ThisClass::memberFxn>},
 #define ON_LBUTTONDOWN(memberFxn)                                                                            \
     {WM_LBUTTONDOWN, 0, 0, 0, Sig_vwp, &Route_vwp<ThisClass, &ThisClass::memberFxn>},
 
 #define END_ROUTING()                                                                                        \
-    {0, 0, 0, 0, Sig_end, nullptr}                                                                           \
+    { 0, 0, 0, 0, Sig_end, nullptr }                                                                         \
     }                                                                                                        \
     ;                                                                                                        \
     static constexpr ROUTING_TABLE table{&TheBaseClass::GetThisRoutingTable, entries};                       \

@@ -45,6 +45,14 @@ public:
     // of the process clock (UINT64_MAX: no deadline). nullopt when the deadline passed
     // first. Never polls.
     virtual std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) = 0;
+
+    // Told of each window just painted (nCtrlID 0 for a top-level window), with its text
+    // at that moment. The test driver keeps a record of them; others ignore it.
+    virtual void OnWindowPainted(HWND hWnd, int nCtrlID, std::u16string_view text) {
+        (void)hWnd;
+        (void)nCtrlID;
+        (void)text;
+    }
 };
 
 // The process-wide driver: the one installed with SetDisplayDriver, or else the SDL

@@ -18,12 +18,12 @@ struct COLOR {
 namespace Colors {
 constexpr COLOR Black{0, 0, 0};
 constexpr COLOR White{255, 255, 255};
-constexpr COLOR Face{212, 208, 200};      // buttons, command bar
+constexpr COLOR Face{212, 208, 200}; // buttons, command bar
 constexpr COLOR Shadow{128, 128, 128};
 constexpr COLOR Highlight{255, 255, 255};
 constexpr COLOR DarkShadow{64, 64, 64};
-constexpr COLOR Window{255, 255, 255};    // static text backgrounds
-constexpr COLOR Dialog{212, 208, 200};    // dialog surface
+constexpr COLOR Window{255, 255, 255}; // static text backgrounds
+constexpr COLOR Dialog{212, 208, 200}; // dialog surface
 constexpr COLOR Text{0, 0, 0};
 constexpr COLOR Disabled{128, 128, 128};
 constexpr COLOR TipBack{255, 255, 225};

@@ -71,7 +71,7 @@ protected:
 // The same services by handle. Each fails without effect for a null or stale handle.
 HWND GetDlgItem(HWND hDlg, int nID);
 BOOL SetWindowText(HWND hWnd, LPCTSTR lpszString);
-BOOL UpdateWindow(HWND hWnd);       // paints now if the window needs it, and presents it
+BOOL UpdateWindow(HWND hWnd); // paints now if the window needs it, and presents it
 BOOL InvalidateRect(HWND hWnd, const RECT* pRect, BOOL bErase);
 LRESULT SendMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);

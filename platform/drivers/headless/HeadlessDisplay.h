@@ -18,8 +18,10 @@
 #include "platform/base/Types.h"
 #include "platform/string/CString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,9 @@ struct PAINT_RECORD {
 class CHeadlessDisplay {
 public:
     CHeadlessDisplay();
-    ~CHeadlessDisplay();
+    ~CHeadlessDisplay(); // uninstalls itself if it is the process's driver
+    CHeadlessDisplay(const CHeadlessDisplay&) = delete;
+    CHeadlessDisplay& operator=(const CHeadlessDisplay&) = delete;
 
     // Script steps, taken in order; each acts on the active (topmost enabled) window.
     void Click(int nCtrlID);              // press and release inside control nCtrlID
@@ -43,9 +47,9 @@ public:
     void ClickAt(int x, int y);           // press and release at client point (x, y)
     void Hover(int x, int y);             // the pointer moves to (x, y) and rests there
     void Key(UINT nVirtKey, bool bShift = false);
-    void Wait(DWORD nMs);                 // let nMs of virtual time pass (timers fire)
-    void Close();                         // the window's close request
-    void Call(std::function<void()> fn);  // run fn at this point of the script
+    void Wait(DWORD nMs);                // let nMs of virtual time pass (timers fire)
+    void Close();                        // the window's close request
+    void Call(std::function<void()> fn); // run fn at this point of the script
 
     // Every paint of every window, oldest first.
     const std::vector<PAINT_RECORD>& Paints() const;
@@ -57,8 +61,14 @@ public:
     bool SaveScreenshot(const std::string& path, HWND hWnd = nullptr) const;
 
     CDisplayDriver& Driver();
+
+private:
+    struct CImpl;
+    std::unique_ptr<CImpl> m_pImpl;
 };
 
 // Installs pDriver as the process-wide display driver; nullptr restores the default.
 void SetDisplayDriver(CDisplayDriver* pDriver);
 void SetDisplayDriver(CHeadlessDisplay* pDisplay);
+// SetDisplayDriver(nullptr) restores the default, whichever overload it might mean.
+void SetDisplayDriver(std::nullptr_t);

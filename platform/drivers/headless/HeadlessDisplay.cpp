@@ -1,0 +1,190 @@
+// The headless driver: a memory display whose input comes from a script.
+//
+// The script is read only when the message loop asks for input, that is when its queue
+// is empty, so a step waits behind a long handler as a person's tap does. Each step turns
+// into input events when it is reached, against the window that is active then. A Wait
+// step holds the script until its time has passed, letting the loop run timers up to it.
+#include "platform/drivers/headless/HeadlessDisplay.h"
+
+#include "platform/base/Clock.h"
+#include "platform/drivers/surface/MemoryDisplay.h"
+#include "platform/window/ControlMessages.h"
+#include "platform/window/Rect.h"
+#include "platform/window/WindowSystem.h"
+
+#include <deque>
+#include <optional>
+
+namespace {
+
+enum class STEP_KIND { Click, ClickCommandBar, ClickAt, Hover, Key, Wait, Close, Call };
+
+struct SCRIPT_STEP {
+    STEP_KIND kind{STEP_KIND::Call};
+    int nValue{0}; // control or command identifier, virtual key, or milliseconds
+    int x{0}, y{0};
+    bool bShift{false};
+    std::function<void()> fn;
+};
+
+POINT CentreOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+
+class CHeadlessDriver final : public CMemoryDisplay {
+public:
+    std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
+    void OnWindowPainted(HWND hWnd, int nCtrlID, std::u16string_view text) override {
+        m_paints.push_back(PAINT_RECORD{GetClock().NowMs(), hWnd, nCtrlID, CString(text)});
+    }
+
+    std::deque<SCRIPT_STEP> m_script;
+    std::vector<PAINT_RECORD> m_paints;
+
+private:
+    bool TakeStep(std::uint64_t nDeadlineMs);
+    void Tap(SURFACE_ID surface, std::optional<POINT> pt);
+    std::optional<POINT> ControlCentre(HWND hTop, int nCtrlID) const;
+    std::optional<POINT> CommandCentre(HWND hTop, int nCommandID) const;
+
+    std::deque<INPUT_EVENT> m_pending;
+    std::optional<std::uint64_t> m_nWaitUntilMs;
+};
+
+std::optional<INPUT_EVENT> CHeadlessDriver::WaitInput(std::uint64_t nDeadlineMs) {
+    while (m_pending.empty()) {
+        if (!TakeStep(nDeadlineMs)) return std::nullopt;
+    }
+    INPUT_EVENT event = m_pending.front();
+    m_pending.pop_front();
+    return event;
+}
+
+// Turns the next step into pending events; false when time must pass first.
+bool CHeadlessDriver::TakeStep(std::uint64_t nDeadlineMs) {
+    CWindowSystem& windows = GetWindowSystem();
+    HWND hTop = windows.ActiveWindow();
+    const WINDOW_RECORD* pTop = windows.Find(hTop);
+    const SURFACE_ID surface = pTop ? pTop->surface : 0;
+    if (m_script.empty()) {
+        // Out of script while a modal loop waits: close its window so the test ends.
+        if (!pTop) return false;
+        m_pending.push_back(INPUT_EVENT{INPUT_KIND::Close, surface});
+        return true;
+    }
+    SCRIPT_STEP step = m_script.front();
+    if (step.kind == STEP_KIND::Wait) {
+        if (!m_nWaitUntilMs) m_nWaitUntilMs = GetClock().NowMs() + static_cast<std::uint64_t>(step.nValue);
+        if (nDeadlineMs < *m_nWaitUntilMs) {
+            GetClock().AdvanceTo(nDeadlineMs);
+            return false;
+        }
+        GetClock().AdvanceTo(*m_nWaitUntilMs);
+        m_nWaitUntilMs.reset();
+    }
+    m_script.pop_front();
+    switch (step.kind) {
+    case STEP_KIND::Click:
+        Tap(surface, ControlCentre(hTop, step.nValue));
+        break;
+    case STEP_KIND::ClickCommandBar:
+        Tap(surface, CommandCentre(hTop, step.nValue));
+        break;
+    case STEP_KIND::ClickAt:
+        Tap(surface, POINT{step.x, step.y});
+        break;
+    case STEP_KIND::Hover:
+        m_pending.push_back(INPUT_EVENT{INPUT_KIND::MouseMove, surface, step.x, step.y});
+        break;
+    case STEP_KIND::Key:
+        m_pending.push_back(INPUT_EVENT{INPUT_KIND::KeyDown, surface, 0, 0, UINT(step.nValue), step.bShift});
+        break;
+    case STEP_KIND::Close:
+        m_pending.push_back(INPUT_EVENT{INPUT_KIND::Close, surface});
+        break;
+    case STEP_KIND::Call:
+        step.fn();
+        break;
+    case STEP_KIND::Wait:
+        break;
+    }
+    return true;
+}
+
+void CHeadlessDriver::Tap(SURFACE_ID surface, std::optional<POINT> pt) {
+    if (!pt) return;
+    m_pending.push_back(INPUT_EVENT{INPUT_KIND::MouseMove, surface, pt->x, pt->y});
+    m_pending.push_back(INPUT_EVENT{INPUT_KIND::MouseDown, surface, pt->x, pt->y});
+    m_pending.push_back(INPUT_EVENT{INPUT_KIND::MouseUp, surface, pt->x, pt->y});
+}
+
+std::optional<POINT> CHeadlessDriver::ControlCentre(HWND hTop, int nCtrlID) const {
+    const WINDOW_RECORD* pControl = GetWindowSystem().Find(GetWindowSystem().ChildByID(hTop, nCtrlID));
+    if (!pControl) return std::nullopt;
+    return CentreOf(pControl->rect);
+}
+
+std::optional<POINT> CHeadlessDriver::CommandCentre(HWND hTop, int nCommandID) const {
+    CWindowSystem& windows = GetWindowSystem();
+    HWND hBar = windows.ChildOfClass(hTop, WINDOW_CLASS::CommandBar);
+    const WINDOW_RECORD* pBar = windows.Find(hBar);
+    RECT rc{};
+    if (!pBar || !windows.Send(hBar, TB_GETRECT, WPARAM(nCommandID), reinterpret_cast<LPARAM>(&rc)))
+        return std::nullopt;
+    return CentreOf(OffsetRect(rc, pBar->rect.left, pBar->rect.top));
+}
+
+} // namespace
+
+struct CHeadlessDisplay::CImpl {
+    CHeadlessDriver driver;
+
+    void Add(STEP_KIND kind, int nValue = 0, int x = 0, int y = 0, bool bShift = false,
+             std::function<void()> fn = nullptr) {
+        driver.m_script.push_back(SCRIPT_STEP{kind, nValue, x, y, bShift, std::move(fn)});
+    }
+};
+
+CHeadlessDisplay::CHeadlessDisplay() : m_pImpl(std::make_unique<CImpl>()) {}
+
+CHeadlessDisplay::~CHeadlessDisplay() {
+    if (&GetDisplayDriver() == &m_pImpl->driver) ::SetDisplayDriver(static_cast<CDisplayDriver*>(nullptr));
+}
+
+void CHeadlessDisplay::Click(int nCtrlID) { m_pImpl->Add(STEP_KIND::Click, nCtrlID); }
+void CHeadlessDisplay::ClickCommandBar(int nCommandID) {
+    m_pImpl->Add(STEP_KIND::ClickCommandBar, nCommandID);
+}
+void CHeadlessDisplay::ClickAt(int x, int y) { m_pImpl->Add(STEP_KIND::ClickAt, 0, x, y); }
+void CHeadlessDisplay::Hover(int x, int y) { m_pImpl->Add(STEP_KIND::Hover, 0, x, y); }
+void CHeadlessDisplay::Key(UINT nVirtKey, bool bShift) {
+    m_pImpl->Add(STEP_KIND::Key, static_cast<int>(nVirtKey), 0, 0, bShift);
+}
+void CHeadlessDisplay::Wait(DWORD nMs) { m_pImpl->Add(STEP_KIND::Wait, static_cast<int>(nMs)); }
+void CHeadlessDisplay::Close() { m_pImpl->Add(STEP_KIND::Close); }
+void CHeadlessDisplay::Call(std::function<void()> fn) {
+    m_pImpl->Add(STEP_KIND::Call, 0, 0, 0, false, std::move(fn));
+}
+
+const std::vector<PAINT_RECORD>& CHeadlessDisplay::Paints() const { return m_pImpl->driver.m_paints; }
+
+std::vector<PAINT_RECORD> CHeadlessDisplay::PaintsOf(int nCtrlID) const {
+    std::vector<PAINT_RECORD> paints;
+    for (const PAINT_RECORD& paint : m_pImpl->driver.m_paints)
+        if (paint.nCtrlID == nCtrlID) paints.push_back(paint);
+    return paints;
+}
+
+void CHeadlessDisplay::ClearPaints() { m_pImpl->driver.m_paints.clear(); }
+
+bool CHeadlessDisplay::SaveScreenshot(const std::string& path, HWND hWnd) const {
+    CWindowSystem& windows = GetWindowSystem();
+    const WINDOW_RECORD* pTop = hWnd ? windows.TopLevelOf(hWnd) : windows.Find(windows.ActiveWindow());
+    return pTop && m_pImpl->driver.SavePng(pTop->surface, path);
+}
+
+CDisplayDriver& CHeadlessDisplay::Driver() { return m_pImpl->driver; }
+
+void SetDisplayDriver(CHeadlessDisplay* pDisplay) {
+    ::SetDisplayDriver(pDisplay ? &pDisplay->Driver() : static_cast<CDisplayDriver*>(nullptr));
+}
+
+void SetDisplayDriver(std::nullptr_t) { ::SetDisplayDriver(static_cast<CDisplayDriver*>(nullptr)); }

@@ -1,0 +1,89 @@
+#include "platform/window/ButtonControl.h"
+
+#include "platform/window/ControlMessages.h"
+#include "platform/window/Edges.h"
+#include "platform/window/Rect.h"
+#include "platform/window/WindowSystem.h"
+
+#include <cstdint>
+
+namespace {
+constexpr LONG FOCUS_INSET = 3; // the focus mark lies this far inside the edge
+} // namespace
+
+void CButtonControl::Paint(CPainter& painter, const WINDOW_RECORD& window) {
+    const RECT& rc = window.rect;
+    painter.Fill(rc, Colors::Face);
+    if (m_bPressed)
+        DrawSunkenEdge(painter, rc);
+    else
+        DrawRaisedEdge(painter, rc);
+    const WINDOW_RECORD* pTop = GetWindowSystem().TopLevelOf(window.hWnd);
+    if (!pTop) return;
+    const RECT rcText = m_bPressed ? OffsetRect(rc, 1, 1) : rc;
+    const COLOR color = window.IsEnabled() ? Colors::Text : Colors::Disabled;
+    painter.Text(rcText, window.strText.Str(), TEXT_ALIGN::CenterOneLine, pTop->Font(), color);
+    if (pTop->hFocus == window.hWnd)
+        painter.DottedFrame(InflateRect(rc, -FOCUS_INSET, -FOCUS_INSET), Colors::Focus);
+}
+
+LRESULT CButtonControl::WndProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lParam) {
+    switch (nMessage) {
+    case WM_LBUTTONDOWN:
+        OnButtonDown(hWnd);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(hWnd, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        OnButtonUp(hWnd, lParam);
+        return 0;
+    case BM_CLICK:
+        Click(hWnd);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CButtonControl::OnButtonDown(HWND hWnd) {
+    CWindowSystem& windows = GetWindowSystem();
+    windows.SetFocus(hWnd);
+    windows.SetCapture(hWnd);
+    SetPressed(hWnd, true);
+}
+
+void CButtonControl::OnMouseMove(HWND hWnd, LPARAM lParam) {
+    if (GetWindowSystem().GetCapture() != hWnd) return;
+    SetPressed(hWnd, IsInside(hWnd, lParam));
+}
+
+void CButtonControl::OnButtonUp(HWND hWnd, LPARAM lParam) {
+    CWindowSystem& windows = GetWindowSystem();
+    if (windows.GetCapture() != hWnd) return;
+    windows.ReleaseCapture();
+    SetPressed(hWnd, false);
+    if (IsInside(hWnd, lParam)) Click(hWnd);
+}
+
+void CButtonControl::SetPressed(HWND hWnd, bool bPressed) {
+    if (m_bPressed == bPressed) return;
+    m_bPressed = bPressed;
+    GetWindowSystem().Invalidate(hWnd);
+}
+
+bool CButtonControl::IsInside(HWND hWnd, LPARAM lParam) {
+    const WINDOW_RECORD* pWindow = GetWindowSystem().Find(hWnd);
+    if (!pWindow) return false;
+    const POINT pt{static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
+    return PtInRect(RECT{0, 0, RectWidth(pWindow->rect), RectHeight(pWindow->rect)}, pt);
+}
+
+void CButtonControl::Click(HWND hWnd) {
+    CWindowSystem& windows = GetWindowSystem();
+    const WINDOW_RECORD* pWindow = windows.Find(hWnd);
+    if (!pWindow || !pWindow->IsEnabled()) return;
+    const HWND hParent = pWindow->hParent;
+    const WORD wID = static_cast<WORD>(pWindow->nID);
+    windows.Send(hParent, WM_COMMAND, MAKEWPARAM(wID, BN_CLICKED), reinterpret_cast<LPARAM>(hWnd));
+}

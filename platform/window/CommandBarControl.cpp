@@ -1,0 +1,213 @@
+#include "platform/window/CommandBarControl.h"
+
+#include "platform/base/Clock.h"
+#include "platform/resource/Resources.h"
+#include "platform/window/ControlMessages.h"
+#include "platform/window/Edges.h"
+#include "platform/window/Rect.h"
+#include "platform/window/ToolTipControl.h"
+#include "platform/window/WindowSystem.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr WORD TOOLBAR_VERSION = 1;
+constexpr std::size_t TOOLBAR_HEADER_SIZE = 8;
+constexpr std::size_t BITMAPINFOHEADER_SIZE = 40;
+constexpr LONG BAR_MARGIN = 2;   // around the buttons
+constexpr LONG BUTTON_EXTRA = 7; // a button is its image plus this each way
+constexpr LONG SEPARATOR_WIDTH = 8;
+constexpr LONG TIP_GAP = 2; // between the bar's bottom and the tip
+
+WORD ReadWord(std::span<const BYTE> bytes, std::size_t nOffset) {
+    return static_cast<WORD>(bytes[nOffset] | (bytes[nOffset + 1] << 8));
+}
+
+LONG ReadLong(std::span<const BYTE> bytes, std::size_t nOffset) {
+    return static_cast<LONG>(
+        static_cast<DWORD>(bytes[nOffset]) | (static_cast<DWORD>(bytes[nOffset + 1]) << 8) |
+        (static_cast<DWORD>(bytes[nOffset + 2]) << 16) | (static_cast<DWORD>(bytes[nOffset + 3]) << 24));
+}
+
+POINT PointOf(LPARAM lParam) {
+    return POINT{static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
+}
+
+} // namespace
+
+LRESULT CCommandBarControl::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+    switch (nMessage) {
+    case TB_LOADRESOURCE:
+        GetWindowSystem().Invalidate(hWnd);
+        return Load(static_cast<UINT>(wParam));
+    case TB_SETTOOLTIPS:
+        m_nTips = static_cast<int>(wParam);
+        m_ppTips = reinterpret_cast<const char16_t* const*>(lParam);
+        return 0;
+    case TB_GETRECT:
+        return GetRect(static_cast<UINT>(wParam), reinterpret_cast<RECT*>(lParam));
+    case WM_MOUSEMOVE:
+        OnMouseMove(hWnd, lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnButtonDown(hWnd, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        OnButtonUp(hWnd, lParam);
+        return 0;
+    case WM_MOUSELEAVE:
+        OnMouseLeave(hWnd);
+        return 0;
+    case WM_TIMER:
+        if (wParam == IDT_TOOLTIP) OnTipTimer(hWnd);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+BOOL CCommandBarControl::Load(UINT nIDResource) {
+    const std::span<const BYTE> toolbar = FindResource(RT_TOOLBAR, static_cast<WORD>(nIDResource));
+    const std::span<const BYTE> bitmap = FindResource(RT_BITMAP, static_cast<WORD>(nIDResource));
+    if (toolbar.size() < TOOLBAR_HEADER_SIZE || bitmap.size() < BITMAPINFOHEADER_SIZE) return FALSE;
+    const std::size_t nCount = ReadWord(toolbar, 6);
+    if (ReadWord(toolbar, 0) != TOOLBAR_VERSION || toolbar.size() < TOOLBAR_HEADER_SIZE + 2 * nCount)
+        return FALSE;
+    const int nImageWidth = ReadWord(toolbar, 2), nImageHeight = ReadWord(toolbar, 4);
+    std::vector<BAR_ITEM> items;
+    LONG x = BAR_MARGIN;
+    int nImages = 0;
+    for (std::size_t i = 0; i < nCount; ++i) {
+        const UINT nCommand = ReadWord(toolbar, TOOLBAR_HEADER_SIZE + 2 * i);
+        const LONG nWidth = nCommand ? nImageWidth + BUTTON_EXTRA : SEPARATOR_WIDTH;
+        items.push_back(BAR_ITEM{nCommand, nCommand ? nImages++ : -1,
+                                 RECT{x, BAR_MARGIN, x + nWidth, BAR_MARGIN + nImageHeight + BUTTON_EXTRA}});
+        x += nWidth;
+    }
+    const LONG nBitmapWidth = ReadLong(bitmap, 4), nBitmapHeight = ReadLong(bitmap, 8);
+    if (nBitmapWidth < nImages * nImageWidth ||
+        (nBitmapHeight < 0 ? -nBitmapHeight : nBitmapHeight) < nImageHeight)
+        return FALSE;
+    m_items = std::move(items);
+    m_bitmap = bitmap;
+    m_nImageWidth = nImageWidth;
+    m_nImageHeight = nImageHeight;
+    m_nHot = m_nPressed = -1;
+    return TRUE;
+}
+
+BOOL CCommandBarControl::GetRect(UINT nCommand, RECT* pRect) const {
+    for (const BAR_ITEM& item : m_items) {
+        if (item.nCommand != nCommand || nCommand == 0) continue;
+        if (pRect) *pRect = item.rect;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int CCommandBarControl::ItemAt(LPARAM lParam) const {
+    const POINT pt = PointOf(lParam);
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].nCommand && PtInRect(m_items[i].rect, pt)) return static_cast<int>(i);
+    return -1;
+}
+
+void CCommandBarControl::OnMouseMove(HWND hWnd, LPARAM lParam) {
+    const int nItem = ItemAt(lParam);
+    if (m_nPressed >= 0) {
+        const bool bInside = nItem == m_nPressed;
+        if (bInside != m_bPressedInside) GetWindowSystem().Invalidate(hWnd);
+        m_bPressedInside = bInside;
+        return;
+    }
+    SetHot(hWnd, nItem);
+}
+
+void CCommandBarControl::OnButtonDown(HWND hWnd, LPARAM lParam) {
+    CWindowSystem& windows = GetWindowSystem();
+    HideTip(hWnd);
+    windows.Timers().Kill(hWnd, IDT_TOOLTIP);
+    const int nItem = ItemAt(lParam);
+    if (nItem < 0) return;
+    m_nPressed = nItem;
+    m_bPressedInside = true;
+    windows.SetCapture(hWnd);
+    windows.Invalidate(hWnd);
+}
+
+void CCommandBarControl::OnButtonUp(HWND hWnd, LPARAM lParam) {
+    CWindowSystem& windows = GetWindowSystem();
+    if (m_nPressed < 0) return;
+    const int nItem = m_nPressed;
+    m_nPressed = -1;
+    windows.ReleaseCapture();
+    windows.Invalidate(hWnd);
+    if (ItemAt(lParam) != nItem) return;
+    const WINDOW_RECORD* pBar = windows.Find(hWnd);
+    if (!pBar) return;
+    const WORD wCommand = static_cast<WORD>(m_items[std::size_t(nItem)].nCommand);
+    windows.Send(pBar->hParent, WM_COMMAND, MAKEWPARAM(wCommand, BN_CLICKED), reinterpret_cast<LPARAM>(hWnd));
+}
+
+void CCommandBarControl::OnMouseLeave(HWND hWnd) { SetHot(hWnd, -1); }
+
+void CCommandBarControl::SetHot(HWND hWnd, int nItem) {
+    if (nItem == m_nHot) return;
+    CWindowSystem& windows = GetWindowSystem();
+    HideTip(hWnd);
+    windows.Timers().Kill(hWnd, IDT_TOOLTIP);
+    m_nHot = nItem;
+    windows.Invalidate(hWnd);
+    if (nItem >= 0) windows.Timers().Set(hWnd, IDT_TOOLTIP, TIP_DELAY_MS, nullptr, GetClock().NowMs());
+}
+
+void CCommandBarControl::OnTipTimer(HWND hWnd) {
+    CWindowSystem& windows = GetWindowSystem();
+    windows.Timers().Kill(hWnd, IDT_TOOLTIP);
+    if (m_nHot < 0 || m_nPressed >= 0) return;
+    const BAR_ITEM& item = m_items[std::size_t(m_nHot)];
+    if (item.nImage >= m_nTips || !m_ppTips || !m_ppTips[item.nImage]) return;
+    WINDOW_RECORD* pBar = windows.Find(hWnd);
+    WINDOW_RECORD* pTop = windows.TopLevelOf(hWnd);
+    if (!pBar || !pTop) return;
+    if (!pTop->hToolTip) {
+        WINDOW_CREATE create{WINDOW_CLASS::ToolTip, WS_CHILD, 0, RECT{}, u"", pTop->hWnd, nullptr};
+        pTop->hToolTip = windows.CreateWindow(create, std::make_unique<CToolTipControl>());
+    }
+    CToolTipControl::Show(pTop->hToolTip, m_ppTips[item.nImage], pBar->rect.left + item.rect.left,
+                          pBar->rect.bottom + TIP_GAP);
+}
+
+void CCommandBarControl::HideTip(HWND hWnd) {
+    if (const WINDOW_RECORD* pTop = GetWindowSystem().TopLevelOf(hWnd)) CToolTipControl::Hide(pTop->hToolTip);
+}
+
+void CCommandBarControl::Paint(CPainter& painter, const WINDOW_RECORD& window) {
+    const RECT& rc = window.rect;
+    painter.Fill(rc, Colors::Face);
+    painter.Fill(RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, Colors::Shadow);
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        PaintItem(painter, m_items[i], static_cast<int>(i), rc.left, rc.top);
+}
+
+void CCommandBarControl::PaintItem(CPainter& painter, const BAR_ITEM& item, int nIndex, LONG dx,
+                                   LONG dy) const {
+    const RECT rc = OffsetRect(item.rect, dx, dy);
+    if (!item.nCommand) {
+        const LONG x = (rc.left + rc.right) / 2 - 1;
+        painter.Fill(RECT{x, rc.top + 1, x + 1, rc.bottom - 1}, Colors::Shadow);
+        painter.Fill(RECT{x + 1, rc.top + 1, x + 2, rc.bottom - 1}, Colors::Highlight);
+        return;
+    }
+    const bool bPressed = nIndex == m_nPressed && m_bPressedInside;
+    if (bPressed)
+        DrawBevel(painter, rc, Colors::Shadow, Colors::Highlight);
+    else if (nIndex == m_nHot)
+        DrawBevel(painter, rc, Colors::Highlight, Colors::Shadow);
+    const LONG nShift = bPressed ? 1 : 0;
+    const LONG x = rc.left + (RectWidth(rc) - m_nImageWidth) / 2 + nShift;
+    const LONG y = rc.top + (RectHeight(rc) - m_nImageHeight) / 2 + nShift;
+    const LONG nSrcLeft = LONG(item.nImage) * m_nImageWidth;
+    painter.Bitmap(x, y, m_bitmap, RECT{nSrcLeft, 0, nSrcLeft + m_nImageWidth, m_nImageHeight});
+}

@@ -1,0 +1,3 @@
+#include "platform/window/Control.h"
+
+LRESULT CControl::WndProc(HWND, UINT, WPARAM, LPARAM) { return 0; }

@@ -1,0 +1,11 @@
+// The bevelled edges of buttons and bars, drawn with one-pixel fills.
+#pragma once
+
+#include "platform/window/Painter.h"
+
+// Light above and left, dark below and right: a raised face.
+void DrawRaisedEdge(CPainter& painter, const RECT& rc);
+// Dark above and left, light below and right: a face pressed in.
+void DrawSunkenEdge(CPainter& painter, const RECT& rc);
+// A one-pixel line pair along the inside of rc, colour a above and left, b below and right.
+void DrawBevel(CPainter& painter, const RECT& rc, COLOR a, COLOR b);

@@ -1,0 +1,62 @@
+#include "platform/window/InputRouter.h"
+
+#include "platform/window/ControlMessages.h"
+#include "platform/window/WindowSystem.h"
+
+namespace {
+
+CInputRouter g_inputRouter;
+
+// lParam of a mouse message: the point relative to the window that receives it.
+LPARAM PointFor(const WINDOW_RECORD& window, int x, int y) {
+    return MAKELPARAM(static_cast<WORD>(x - window.rect.left), static_cast<WORD>(y - window.rect.top));
+}
+
+} // namespace
+
+CInputRouter& GetInputRouter() { return g_inputRouter; }
+
+void CInputRouter::Route(const INPUT_EVENT& event) {
+    CWindowSystem& windows = GetWindowSystem();
+    HWND hTop = windows.TopLevelBySurface(event.surface);
+    const WINDOW_RECORD* pTop = windows.Find(hTop);
+    if (!pTop || !pTop->IsEnabled()) return;
+    switch (event.kind) {
+    case INPUT_KIND::KeyDown:
+        windows.Post(hTop, WM_KEYDOWN, event.nVirtKey, 1 | (event.bShift ? KEYDATA_SHIFT : 0));
+        return;
+    case INPUT_KIND::Close:
+        windows.Post(hTop, WM_CLOSE, 0, 0);
+        return;
+    default:
+        RouteMouse(hTop, event);
+    }
+}
+
+void CInputRouter::RouteMouse(HWND hTop, const INPUT_EVENT& event) {
+    CWindowSystem& windows = GetWindowSystem();
+    HWND hOver = windows.ChildFromPoint(hTop, POINT{event.x, event.y});
+    if (!hOver) hOver = hTop;
+    HWND hTarget = windows.GetCapture() ? windows.GetCapture() : hOver;
+    const WINDOW_RECORD* pTarget = windows.Find(hTarget);
+    if (!pTarget) return;
+    const LPARAM lPoint = PointFor(*pTarget, event.x, event.y);
+    switch (event.kind) {
+    case INPUT_KIND::MouseDown:
+        TrackHover(hOver);
+        if (pTarget->IsEnabled()) windows.Post(hTarget, WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        return;
+    case INPUT_KIND::MouseUp:
+        windows.Post(hTarget, WM_LBUTTONUP, 0, lPoint);
+        return;
+    default:
+        TrackHover(hOver);
+        windows.Post(hTarget, WM_MOUSEMOVE, windows.GetCapture() ? MK_LBUTTON : 0, lPoint);
+    }
+}
+
+void CInputRouter::TrackHover(HWND hOver) {
+    if (hOver == m_hHover) return;
+    if (m_hHover) GetWindowSystem().Post(m_hHover, WM_MOUSELEAVE, 0, 0);
+    m_hHover = hOver;
+}

@@ -1,0 +1,43 @@
+#include "platform/window/MessageLoop.h"
+
+#include "platform/base/Clock.h"
+#include "platform/window/InputRouter.h"
+#include "platform/window/WindowPainter.h"
+#include "platform/window/WindowSystem.h"
+
+namespace {
+
+void Dispatch(const QUEUED_MESSAGE& message) {
+    CWindowSystem& windows = GetWindowSystem();
+    if (message.nTimerSerial == 0) {
+        windows.Send(message.hWnd, message.nMessage, message.wParam, message.lParam);
+        return;
+    }
+    TIMERPROC pfnTimer = nullptr;
+    if (!windows.Timers().Claim(message.nTimerSerial, GetClock().NowMs(), &pfnTimer)) return;
+    if (pfnTimer) {
+        pfnTimer(message.hWnd, WM_TIMER, message.wParam, GetTickCount());
+        return;
+    }
+    windows.Send(message.hWnd, WM_TIMER, message.wParam, 0);
+}
+
+} // namespace
+
+void PumpMessage() {
+    CWindowSystem& windows = GetWindowSystem();
+    CClock& clock = GetClock();
+    windows.Timers().QueueDue(clock.NowMs(), windows.Queue());
+    if (std::optional<QUEUED_MESSAGE> message = windows.Queue().Pop()) {
+        Dispatch(*message);
+        return;
+    }
+    CWindowPainter::PaintPending();
+    const std::uint64_t nDeadline = windows.Timers().NextDeadline();
+    if (std::optional<INPUT_EVENT> event = GetDisplayDriver().WaitInput(nDeadline)) {
+        GetInputRouter().Route(*event);
+        return;
+    }
+    // Under the virtual clock, waiting for a deadline means jumping to it.
+    if (clock.IsVirtual() && nDeadline != CTimerList::NO_DEADLINE) clock.AdvanceTo(nDeadline);
+}

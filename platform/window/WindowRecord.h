@@ -1,0 +1,46 @@
+// What the window system keeps of one window. Records live on the heap, one per HWND,
+// and never move, so a pointer to one stays good until the window is destroyed.
+#pragma once
+
+#include "platform/base/Types.h"
+#include "platform/string/CString.h"
+#include "platform/window/Control.h"
+#include "platform/window/DisplayDriver.h"
+#include "platform/window/Window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWnd;
+
+enum class WINDOW_CLASS { Dialog, Static, Button, CommandBar, ToolTip };
+
+struct WINDOW_RECORD {
+    HWND hWnd{nullptr};
+    HWND hParent{nullptr};
+    WINDOW_CLASS windowClass{WINDOW_CLASS::Static};
+    DWORD dwStyle{0};
+    int nID{0};
+    RECT rect{}; // in the top-level window's client pixels; a top-level window's is (0, 0, w, h)
+    CString strText;
+    WORD wIconID{0};                      // SS_ICON statics: the icon group to show
+    std::vector<HWND> children;           // creation order: tab order and paint order
+    CWnd* pObject{nullptr};               // the framework object bound to the window, if any
+    std::unique_ptr<CWnd> pLastingObject; // made by CWnd::FromHandle, or handed over by the framework
+    std::unique_ptr<CControl> pControl;   // the window class's behaviour
+    bool bInvalid{false};
+
+    // Top-level windows only.
+    SURFACE_ID surface{0};
+    std::u16string strFace{u"System"};
+    int nPointSize{8};
+    RECT rcInvalidArea{}; // part of the surface itself to repaint (background and what lies on it)
+    HWND hFocus{nullptr};
+    HWND hToolTip{nullptr};
+
+    bool IsTopLevel() const { return hParent == nullptr; }
+    bool IsVisible() const { return (dwStyle & WS_VISIBLE) != 0; }
+    bool IsEnabled() const { return (dwStyle & WS_DISABLED) == 0; }
+    FONT_SPEC Font() const { return FONT_SPEC{strFace, nPointSize}; }
+};
