@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -15,6 +16,12 @@ constexpr Uint16 DEVICE_BUFFER_FRAMES = 256; // about 6 ms at 44200 Hz
 // Cut buffers waiting for their WOM_DONE; the player has sixteen buffers, so this never fills
 // in practice, and when it does the notice is sent at once instead.
 constexpr int MAX_PENDING_CUTS = 64;
+// The sound server's own buffer for our stream. SDL would ask the server for no more than
+// one device buffer (6 ms), which a busy machine cannot keep filled: the server then plays
+// silence into the middle of a tone, and a receiver hears one key twice. 20 ms of server
+// buffer keeps tones whole while the callback still runs every 256 frames. A value the
+// user has set in the environment wins.
+constexpr const char* SERVER_LATENCY_MS = "20";
 } // namespace
 
 struct CSdlWaveOut::CDevice {
@@ -127,6 +134,7 @@ void CSdlWaveOut::SetBufferStartHook(BUFFERSTARTHOOK pfnHook) {
 bool CSdlWaveOut::StartAudio() {
     if (m_bStarted) return m_bAvailable;
     m_bStarted = true;
+    setenv("PULSE_LATENCY_MSEC", SERVER_LATENCY_MS, 0);
     m_bAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     return m_bAvailable;
 }

@@ -1,0 +1,184 @@
+// Real playback: the tone player, through the SDL driver, into the null sink of the sound
+// server that scripts/with-sound-server started; parec records the sink's monitor.
+//
+// The sink runs at the player's own 44200 Hz mono, so the recording holds the key
+// waveforms bit for bit: each key sounds as the first M samples of its waveform, M about
+// one tone interval (the cut lands on a device buffer), then silence until the next key.
+// multimon-ng then decodes the recording.
+#include "tone/DtmfPlayer.h"
+
+#include "platform/audio/WaveOut.h"
+#include "platform/base/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+const char ALL_KEYS[] = "123A456B789C*0#D";
+constexpr DWORD TONE_MS = 160; // the fast replay
+constexpr DWORD GAP_MS = 25;
+constexpr DWORD STREAM_SETTLE_MS = 500;
+constexpr int TONE_SAMPLES = 7072;
+constexpr int DEVICE_BUFFER = 256;
+constexpr std::uintmax_t READY_BYTES = 4420; // 50 ms of the monitor's silence
+
+std::string Output(const std::string& strCommand) {
+    std::string strOut;
+    if (std::FILE* pPipe = popen(strCommand.c_str(), "r")) {
+        char buf[512];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, pPipe))
+            strOut.append(buf, n);
+        pclose(pPipe);
+    }
+    return strOut;
+}
+
+int CountLines(const std::string& str) { return static_cast<int>(std::count(str.begin(), str.end(), '\n')); }
+
+// parec writing the monitor's raw samples to a file, started and stopped by its PID.
+class CCapture {
+public:
+    bool Start(const std::string& strPath) {
+        const char* pszMonitor = std::getenv("TONQUIL_SINK_MONITOR");
+        if (!pszMonitor) return false;
+        const int nBefore = CountLines(Output("pactl list short source-outputs"));
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string strDevice = std::string("--device=") + pszMonitor;
+        const char* argv[] = {"parec",           "--raw",        "--format=s16le",
+                              "--rate=44200",    "--channels=1", "--latency-msec=5",
+                              strDevice.c_str(), nullptr};
+        const int nError =
+            posix_spawnp(&m_pid, "parec", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (nError != 0) return false;
+        // Recording once the server lists one more reader and its silence reaches the file.
+        for (int i = 0; i < 500; ++i) {
+            std::error_code error;
+            if (CountLines(Output("pactl list short source-outputs")) > nBefore &&
+                std::filesystem::file_size(strPath, error) >= READY_BYTES)
+                return true;
+            usleep(10000);
+        }
+        return false;
+    }
+    void Stop() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    ~CCapture() { Stop(); }
+
+private:
+    pid_t m_pid{-1};
+};
+
+std::vector<short> ReadSamples(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<short> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<short>(static_cast<unsigned char>(bytes[2 * i]) |
+                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return samples;
+}
+
+void WriteWav(const std::string& strPath, const std::vector<short>& samples) {
+    std::ofstream out(strPath, std::ios::binary);
+    auto put = [&out](std::uint32_t n, int nBytes) {
+        for (int i = 0; i < nBytes; ++i)
+            out.put(static_cast<char>(n >> (8 * i)));
+    };
+    const std::uint32_t nData = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4), put(36 + nData, 4), out.write("WAVEfmt ", 8), put(16, 4), put(1, 2), put(1, 2);
+    put(44200, 4), put(88400, 4), put(2, 2), put(16, 2), out.write("data", 4), put(nData, 4);
+    for (short s : samples)
+        put(static_cast<std::uint16_t>(s), 2);
+}
+
+class PlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char szDir[] = "/tmp/tonquil-e2e-audio-XXXXXX";
+        ASSERT_NE(mkdtemp(szDir), nullptr);
+        m_dir = szDir;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::filesystem::path m_dir;
+};
+} // namespace
+
+TEST_F(PlaybackTest, CapturedSamplesAreTheKeyWaveformsAndDecode) {
+    ASSERT_NE(std::getenv("TONQUIL_SINK_MONITOR"), nullptr) << "run me under scripts/with-sound-server";
+    ASSERT_GE(waveOutGetNumDevs(), 1u);
+
+    CCapture capture;
+    const std::string strRaw = (m_dir / "capture.raw").string();
+    ASSERT_TRUE(capture.Start(strRaw));
+    {
+        CDtmfPlayer player;
+        player.Initialize();
+        // The keypad opens its device well before the first replay; a stream that has just
+        // started may still lose its first milliseconds to the server catching up.
+        Sleep(STREAM_SETTLE_MS);
+        // A fast replay, timed by the real clock.
+        for (const char* p = ALL_KEYS; *p; ++p) {
+            player.PlayKey(*p);
+            Sleep(TONE_MS);
+            player.StopTone();
+            Sleep(GAP_MS);
+        }
+        player.StopTone();
+        Sleep(200); // the server's own latency before the last samples reach the monitor
+        capture.Stop();
+        const std::vector<short> samples = ReadSamples(strRaw);
+
+        // Each key: a stretch equal to the start of its waveform, then silence.
+        std::size_t at = 0;
+        for (const char* p = ALL_KEYS; *p; ++p) {
+            SCOPED_TRACE(std::string("key ") + *p);
+            while (at < samples.size() && samples[at] == 0)
+                ++at;
+            ASSERT_LT(at, samples.size()) << "the key never sounded";
+            const short* pWave = player.GetKeyWave(CDtmfPlayer::KeyIndex(*p));
+            int nSounded = 0;
+            while (at + nSounded < samples.size() && nSounded < DTMF_KEY_SAMPLES &&
+                   samples[at + nSounded] == pWave[nSounded])
+                ++nSounded;
+            // A cut lands on a device buffer; allow a few either way for the server's timing.
+            EXPECT_GT(nSounded, TONE_SAMPLES - 4 * DEVICE_BUFFER);
+            EXPECT_LT(nSounded, TONE_SAMPLES + 8 * DEVICE_BUFFER);
+            at += nSounded;
+            // What follows the cut is silence, not stray samples.
+            if (at < samples.size()) {
+                EXPECT_EQ(samples[at], 0) << "at sample " << at;
+            }
+        }
+        while (at < samples.size() && samples[at] == 0)
+            ++at;
+        EXPECT_EQ(at, samples.size()) << "samples after the last key";
+
+        const std::string strWav = (m_dir / "capture.wav").string();
+        WriteWav(strWav, samples);
+        std::string strDecoded;
+        const std::string strOut = Output("multimon-ng -q -c -a DTMF -t wav " + strWav + " 2>/dev/null");
+        for (std::size_t i = strOut.find("DTMF: "); i != std::string::npos; i = strOut.find("DTMF: ", i + 1))
+            strDecoded += strOut[i + 6];
+        EXPECT_EQ(strDecoded, ALL_KEYS);
+    }
+}
