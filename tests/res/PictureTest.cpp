@@ -230,3 +230,17 @@ TEST(Pictures, IconsShowATelephone) {
         EXPECT_EQ(nCordRuns, 2) << "two cords hang to the bottom edge";
     }
 }
+
+TEST(Pictures, DesktopIconsAreTheProgramsIcons) {
+    struct CASE {
+        const char* pszSize;
+        WORD wId;
+    };
+    for (const CASE& c : {CASE{"32x32", 1}, CASE{"16x16", 2}}) {
+        const std::string path =
+            std::string(TONQUIL_DESKTOP_ICON_DIR) + "/" + c.pszSize + "/apps/tonquil.png";
+        const std::optional<RGBA_IMAGE> exported = ReadPng(path);
+        ASSERT_TRUE(exported) << path;
+        EXPECT_TRUE(*exported == IconImage(c.wId)) << path;
+    }
+}
