@@ -22,23 +22,26 @@ constexpr float DTMF_TONE_HZ[DTMF_TONES] = {697.0f,  770.0f,  852.0f,  941.0f,
                                             1209.0f, 1336.0f, 1477.0f, 1633.0f};
 constexpr DWORD CLOSE_RETRY_MS = 10;
 
-// The sum of two repeating tables, in runs over which neither table wraps.
-void MixKey(const CPeriodTable& row, const CPeriodTable& column, short* pOut) {
+// The sum of two repeating tables, TONE_RUN samples at a time: each table reads straight
+// on past its end into its repeated start, so the inner loop has no wrap to test.
+// Built for wide vector units too, chosen at load time by the processor that runs it.
+__attribute__((target_clones("avx2", "default"))) void MixKey(const CPeriodTable& row,
+                                                              const CPeriodTable& column, short* pOut) {
     const short* pRow = row.Samples();
     const short* pColumn = column.Samples();
     const int nRow = row.Length();
     const int nColumn = column.Length();
-    int iRow = 1 % nRow; // sample 0 of the output already lies one step into each table
+    int iRow = 1 % nRow; // output sample 0 already lies one step into each table
     int iColumn = 1 % nColumn;
-    for (int k = 0; k < DTMF_KEY_SAMPLES;) {
-        const int nRun = std::min({nRow - iRow, nColumn - iColumn, DTMF_KEY_SAMPLES - k});
+    for (int k = 0; k < DTMF_KEY_SAMPLES; k += TONE_RUN) {
+        const int nRun = std::min(TONE_RUN, DTMF_KEY_SAMPLES - k);
+        const short* pR = pRow + iRow;
+        const short* pC = pColumn + iColumn;
+        short* pO = pOut + k;
         for (int i = 0; i < nRun; ++i)
-            pOut[k + i] = static_cast<short>(pRow[iRow + i] + pColumn[iColumn + i]);
-        k += nRun;
-        iRow += nRun;
-        iColumn += nRun;
-        if (iRow == nRow) iRow = 0;
-        if (iColumn == nColumn) iColumn = 0;
+            pO[i] = static_cast<short>(pR[i] + pC[i]);
+        iRow = (iRow + nRun) % nRow;
+        iColumn = (iColumn + nRun) % nColumn;
     }
 }
 } // namespace

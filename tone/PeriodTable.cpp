@@ -1,7 +1,9 @@
 // Whole-period tone tables; see PeriodTable.h.
 #include "tone/PeriodTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -32,13 +34,23 @@ bool CPeriodTable::Build(float fHz) {
     }
     if (nLength <= 0) return false;
 
-    m_pSamples = new (std::nothrow) short[nLength];
+    m_pSamples = new (std::nothrow) short[nLength + TONE_RUN];
     if (!m_pSamples) return false;
     m_nLength = nLength;
     m_nPeriods = nPeriods;
+    // Sample j lies P (j + 1) / L periods in; m counts that in L-ths of a period, less its
+    // whole periods, exactly in integers, so the sine's argument stays below 2 pi and is
+    // computed afresh from the index each time, never accumulated.
+    const double dStep = TWO_PI / nLength;
+    int m = 0;
     for (int j = 0; j < nLength; ++j) {
-        const double dPhase = TWO_PI * nPeriods * (j + 1) / nLength;
-        m_pSamples[j] = static_cast<short>(std::trunc(TONE_AMPLITUDE * std::sin(dPhase)));
+        m += nPeriods;
+        if (m >= nLength) m -= nLength;
+        // The conversion truncates toward zero, so a hair below zero is 0.
+        m_pSamples[j] = static_cast<short>(TONE_AMPLITUDE * std::sin(dStep * m));
     }
+    // The repeat after the table, a whole table at a time.
+    for (int j = nLength; j < nLength + TONE_RUN; j += nLength)
+        std::memcpy(m_pSamples + j, m_pSamples, sizeof(short) * std::min(nLength, nLength + TONE_RUN - j));
     return true;
 }

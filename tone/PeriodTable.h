@@ -7,6 +7,10 @@
 // 44200 * P / L Hz. Sample j is trunc(10000 * sin(2 pi P (j + 1) / L)), its argument
 // computed in double precision from the index, so no phase error builds up across the
 // periods; the last sample is 0 and the first lies one step into the period.
+//
+// The L samples are followed by the first TONE_RUN of them again, so TONE_RUN samples from
+// any position read straight on without wrapping: a key waveform is then summed in long
+// runs that the compiler turns into vector adds.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -14,6 +18,7 @@
 constexpr double TONE_SAMPLE_RATE = 44200.0;
 constexpr double TONE_AMPLITUDE = 10000.0;
 constexpr double TONE_PITCH_TOLERANCE = 0.001; // 0.1% of the nominal frequency
+constexpr int TONE_RUN = 1024;                 // samples readable past any position
 
 class CPeriodTable {
 public:
@@ -27,6 +32,7 @@ public:
     bool Build(float fHz);
     void Release();
 
+    // The L samples, then TONE_RUN more that repeat the table from its start.
     const short* Samples() const { return m_pSamples; }
     int Length() const { return m_nLength; }
     int Periods() const { return m_nPeriods; }
