@@ -43,7 +43,9 @@ public:
 
     // The next input event, waiting for it without using the processor until nDeadlineMs
     // of the process clock (UINT64_MAX: no deadline). nullopt when the deadline passed
-    // first. Never polls.
+    // first (a driver on the virtual clock moves it there), or when something other than
+    // input happened that the message loop should look at (the test driver's scripted
+    // calls). Never polls.
     virtual std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) = 0;
 
     // Told of each window just painted (nCtrlID 0 for a top-level window), with its text

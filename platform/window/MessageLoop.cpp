@@ -26,18 +26,14 @@ void Dispatch(const QUEUED_MESSAGE& message) {
 
 void PumpMessage() {
     CWindowSystem& windows = GetWindowSystem();
-    CClock& clock = GetClock();
-    windows.Timers().QueueDue(clock.NowMs(), windows.Queue());
+    windows.Timers().QueueDue(GetClock().NowMs(), windows.Queue());
     if (std::optional<QUEUED_MESSAGE> message = windows.Queue().Pop()) {
         Dispatch(*message);
         return;
     }
     CWindowPainter::PaintPending();
     const std::uint64_t nDeadline = windows.Timers().NextDeadline();
-    if (std::optional<INPUT_EVENT> event = GetDisplayDriver().WaitInput(nDeadline)) {
+    // Under the virtual clock the driver's wait for the deadline is a jump to it.
+    if (std::optional<INPUT_EVENT> event = GetDisplayDriver().WaitInput(nDeadline))
         GetInputRouter().Route(*event);
-        return;
-    }
-    // Under the virtual clock, waiting for a deadline means jumping to it.
-    if (clock.IsVirtual() && nDeadline != CTimerList::NO_DEADLINE) clock.AdvanceTo(nDeadline);
 }

@@ -40,7 +40,7 @@ public:
     std::vector<PAINT_RECORD> m_paints;
 
 private:
-    bool TakeStep(std::uint64_t nDeadlineMs);
+    void TakeStep(std::uint64_t nDeadlineMs);
     void Tap(SURFACE_ID surface, std::optional<POINT> pt);
     std::optional<POINT> ControlCentre(HWND hTop, int nCtrlID) const;
     std::optional<POINT> CommandCentre(HWND hTop, int nCommandID) const;
@@ -49,33 +49,33 @@ private:
     std::optional<std::uint64_t> m_nWaitUntilMs;
 };
 
+// One step per call: its events if it made any, else nullopt so the loop looks at its
+// queue and timers again (a call may have posted or set one; a wait let time pass).
 std::optional<INPUT_EVENT> CHeadlessDriver::WaitInput(std::uint64_t nDeadlineMs) {
-    while (m_pending.empty()) {
-        if (!TakeStep(nDeadlineMs)) return std::nullopt;
-    }
+    if (m_pending.empty()) TakeStep(nDeadlineMs);
+    if (m_pending.empty()) return std::nullopt;
     INPUT_EVENT event = m_pending.front();
     m_pending.pop_front();
     return event;
 }
 
-// Turns the next step into pending events; false when time must pass first.
-bool CHeadlessDriver::TakeStep(std::uint64_t nDeadlineMs) {
+void CHeadlessDriver::TakeStep(std::uint64_t nDeadlineMs) {
     CWindowSystem& windows = GetWindowSystem();
     HWND hTop = windows.ActiveWindow();
     const WINDOW_RECORD* pTop = windows.Find(hTop);
     const SURFACE_ID surface = pTop ? pTop->surface : 0;
     if (m_script.empty()) {
         // Out of script while a modal loop waits: close its window so the test ends.
-        if (!pTop) return false;
-        m_pending.push_back(INPUT_EVENT{INPUT_KIND::Close, surface});
-        return true;
+        if (pTop) m_pending.push_back(INPUT_EVENT{INPUT_KIND::Close, surface});
+        return;
     }
     SCRIPT_STEP step = m_script.front();
     if (step.kind == STEP_KIND::Wait) {
+        // Time passes up to the next timer, or to the end of the wait.
         if (!m_nWaitUntilMs) m_nWaitUntilMs = GetClock().NowMs() + static_cast<std::uint64_t>(step.nValue);
         if (nDeadlineMs < *m_nWaitUntilMs) {
             GetClock().AdvanceTo(nDeadlineMs);
-            return false;
+            return;
         }
         GetClock().AdvanceTo(*m_nWaitUntilMs);
         m_nWaitUntilMs.reset();
@@ -84,29 +84,28 @@ bool CHeadlessDriver::TakeStep(std::uint64_t nDeadlineMs) {
     switch (step.kind) {
     case STEP_KIND::Click:
         Tap(surface, ControlCentre(hTop, step.nValue));
-        break;
+        return;
     case STEP_KIND::ClickCommandBar:
         Tap(surface, CommandCentre(hTop, step.nValue));
-        break;
+        return;
     case STEP_KIND::ClickAt:
         Tap(surface, POINT{step.x, step.y});
-        break;
+        return;
     case STEP_KIND::Hover:
         m_pending.push_back(INPUT_EVENT{INPUT_KIND::MouseMove, surface, step.x, step.y});
-        break;
+        return;
     case STEP_KIND::Key:
         m_pending.push_back(INPUT_EVENT{INPUT_KIND::KeyDown, surface, 0, 0, UINT(step.nValue), step.bShift});
-        break;
+        return;
     case STEP_KIND::Close:
         m_pending.push_back(INPUT_EVENT{INPUT_KIND::Close, surface});
-        break;
+        return;
     case STEP_KIND::Call:
         step.fn();
-        break;
+        return;
     case STEP_KIND::Wait:
-        break;
+        return;
     }
-    return true;
 }
 
 void CHeadlessDriver::Tap(SURFACE_ID surface, std::optional<POINT> pt) {
