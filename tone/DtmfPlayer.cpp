@@ -22,11 +22,18 @@ constexpr float DTMF_TONE_HZ[DTMF_TONES] = {697.0f,  770.0f,  852.0f,  941.0f,
                                             1209.0f, 1336.0f, 1477.0f, 1633.0f};
 constexpr DWORD CLOSE_RETRY_MS = 10;
 
+// The mixing loop is built for wide vector units too, chosen at load time by the processor
+// that runs it. Sanitizer builds keep one version: their runtime is not yet up when the
+// loader picks a version.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define TONE_VECTOR_CLONES
+#else
+#define TONE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // The sum of two repeating tables, TONE_RUN samples at a time: each table reads straight
 // on past its end into its repeated start, so the inner loop has no wrap to test.
-// Built for wide vector units too, chosen at load time by the processor that runs it.
-__attribute__((target_clones("avx2", "default"))) void MixKey(const CPeriodTable& row,
-                                                              const CPeriodTable& column, short* pOut) {
+TONE_VECTOR_CLONES void MixKey(const CPeriodTable& row, const CPeriodTable& column, short* pOut) {
     const short* pRow = row.Samples();
     const short* pColumn = column.Samples();
     const int nRow = row.Length();

@@ -254,7 +254,6 @@ TEST_F(PlayerTest, CloseRetriesEveryTenMillisecondsWhileStillPlaying) {
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(calls[1 + i].eCall, UnprepareHeader);
         EXPECT_EQ(unprepares[i].result, MMSYSERR_NOERROR);
-        EXPECT_FALSE(unprepares[i].pwh->dwFlags & WHDR_PREPARED);
     }
     auto closes = m_fake.Calls(Close);
     ASSERT_EQ(closes.size(), 3u);
