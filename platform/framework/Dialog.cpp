@@ -28,8 +28,8 @@ INT_PTR CDialog::DoModal() {
     if (!CreateDialogWindow(*dialog, this)) return -1;
     m_bEnded = false;
     m_nResult = IDCANCEL;
-    InitDialog();
-    windows.SetFocus(FirstTabStop(m_hWnd));
+    // TRUE from the hook: the first tab stop takes the focus; FALSE: the hook set it.
+    if (InitDialog()) windows.SetFocus(FirstTabStop(m_hWnd));
     const bool bDisableOwner = hOwner && ::IsWindow(hOwner) && CWnd::FromHandle(hOwner)->IsWindowEnabled();
     if (bDisableOwner) windows.Enable(hOwner, false);
     const bool bShown = windows.Show(m_hWnd);

@@ -1,5 +1,6 @@
 // A modal dialog from the test template, driven by the headless script: layout,
 // clicks, keyboard, help, closing, and what a run leaves behind.
+#include "platform/drivers/surface/MemoryDisplay.h"
 #include "platform/window/CommandBarControl.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/platform_ui/TestDialog.h"
@@ -162,6 +163,39 @@ TEST_F(DialogTest, LookupGivesTheSameLastingObjectAndNothingForAnUnknownIdentifi
         EXPECT_EQ(pText->GetWindowText(), u"");
     });
     dialog.DoModal();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogTest, DialogWithoutAHelpRowGetsTheDefaultHelpHandling) {
+    CDialog plain(IDD_INNER);
+    m_display.Call([&] {
+        HELPINFO info;
+        EXPECT_EQ(plain.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), TRUE);
+    });
+    EXPECT_EQ(plain.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, ButtonLooksPressedWhileHeldAndRaisedAgainAfter) {
+    CTestDialog dialog;
+    auto& memory = static_cast<CMemoryDisplay&>(m_display.Driver());
+    m_display.Call([&] {
+        CWnd* pOne = dialog.GetDlgItem(IDC_ONE);
+        const RECT rc = pOne->GetWindowRect();
+        const SURFACE_ID surface = GetWindowSystem().Find(dialog.GetSafeHwnd())->surface;
+        EXPECT_EQ(memory.PixelAt(surface, rc.left, rc.top), Colors::Highlight);
+        pOne->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        pOne->UpdateWindow();
+        EXPECT_EQ(memory.PixelAt(surface, rc.left, rc.top), Colors::DarkShadow) << "pressed in";
+        Save("button-pressed");
+        pOne->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        pOne->UpdateWindow();
+        EXPECT_EQ(memory.PixelAt(surface, rc.left, rc.top), Colors::Highlight);
+    });
+    dialog.DoModal();
+    EXPECT_THAT(dialog.m_log, ElementsAre("one"));
 }
 
 } // namespace

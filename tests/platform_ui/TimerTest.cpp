@@ -76,3 +76,24 @@ TEST_F(DialogTest, SettingATimerAgainRestartsItsPeriodAndDropsItsQueuedMessage) 
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> g_callbackLog;
+
+void RecordTimerCall(HWND, UINT nMessage, UINT_PTR nIDEvent, DWORD dwTime) {
+    g_callbackLog.push_back(std::to_string(nMessage) + " " + std::to_string(nIDEvent) + " at " +
+                            std::to_string(dwTime));
+}
+
+TEST_F(DialogTest, TimerWithACallbackCallsItInsteadOfSendingTheWindowWmTimer) {
+    g_callbackLog.clear();
+    CTestDialog dialog;
+    m_display.Call([&] { ::SetTimer(dialog.GetSafeHwnd(), IDT_FIRST, 40, &RecordTimerCall); });
+    m_display.Wait(100);
+    dialog.DoModal();
+    EXPECT_TRUE(dialog.m_log.empty());
+    EXPECT_THAT(g_callbackLog, ElementsAre("275 7 at 40", "275 7 at 80"));
+}
+
+} // namespace
