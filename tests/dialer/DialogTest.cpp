@@ -75,6 +75,40 @@ TEST_F(CKeypadPointsTest, TapsOnTheSurfaceBetweenTheKeysChangeNothing) {
     EXPECT_TRUE(DisplayPaints().empty());
 }
 
+// The routing table's own rows, in order: message and identifier of each.
+TEST(CKeypadRoutingTest, TableHasItsTwentyFourRowsInOrderAndLinksToTheDialogBase) {
+    struct ROW {
+        UINT nMessage, nID, nSig;
+        bool operator==(const ROW&) const = default;
+    };
+    const std::vector<ROW> expected = {
+        {WM_COMMAND, IDC_KEY_0, Sig_vv},      {WM_COMMAND, IDC_KEY_1, Sig_vv},
+        {WM_COMMAND, IDC_KEY_2, Sig_vv},      {WM_COMMAND, IDC_KEY_3, Sig_vv},
+        {WM_COMMAND, IDC_KEY_4, Sig_vv},      {WM_COMMAND, IDC_KEY_5, Sig_vv},
+        {WM_COMMAND, IDC_KEY_6, Sig_vv},      {WM_COMMAND, IDC_KEY_7, Sig_vv},
+        {WM_COMMAND, IDC_KEY_8, Sig_vv},      {WM_COMMAND, IDC_KEY_9, Sig_vv},
+        {WM_COMMAND, IDC_KEY_POUND, Sig_vv},  {WM_COMMAND, IDC_KEY_STAR, Sig_vv},
+        {WM_LBUTTONDOWN, 0, Sig_vwp},         {WM_COMMAND, IDC_REPLAY, Sig_vv},
+        {WM_COMMAND, ID_SLOW_REPLAY, Sig_vv}, {WM_COMMAND, ID_FAST_REPLAY, Sig_vv},
+        {WM_COMMAND, IDC_CLEAR, Sig_vv},      {WM_HELP, 0, Sig_bHELPINFO},
+        {WM_COMMAND, ID_ABOUT, Sig_vv},       {WM_TIMER, 0, Sig_vw},
+        {WM_COMMAND, IDC_KEY_A, Sig_vv},      {WM_COMMAND, IDC_KEY_C, Sig_vv},
+        {WM_COMMAND, IDC_KEY_D, Sig_vv},      {WM_COMMAND, IDC_KEY_B, Sig_vv},
+    };
+    CTonquilDialog dlg;
+    CDialog base(IDD_TONQUIL_DIALOG);
+    const ROUTING_TABLE* pTable = dlg.GetRoutingTable();
+    std::vector<ROW> rows;
+    for (const ROUTING_ENTRY* p = pTable->pEntries; p->nSig != Sig_end; ++p) {
+        EXPECT_EQ(p->nCode, 0u);
+        EXPECT_EQ(p->nID, p->nLastID);
+        rows.push_back({p->nMessage, p->nID, p->nSig});
+    }
+    EXPECT_EQ(rows, expected);
+    ASSERT_NE(pTable->pfnGetBaseTable, nullptr);
+    EXPECT_EQ(pTable->pfnGetBaseTable(), base.GetRoutingTable());
+}
+
 TEST_F(CKeypadTest, ToneEngineStartsOnceAHundredMillisecondsAfterOpening) {
     std::vector<WAVEOUT_CALL> opensSoon, opensLater;
     Display().Wait(START_MS - 1);

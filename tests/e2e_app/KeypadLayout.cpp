@@ -1,0 +1,100 @@
+// Prints where the keypad's buttons are, in the window's client pixels, so the end-to-end
+// test can click them on a real X server:
+//
+//     keypad-layout [KEYS SCREENSHOT.png]
+//     key 1 24 60                  one line per key: its centre
+//     command 1013 101 13          one per command-bar button: its centre
+//     display 5 31 128 50          the display: left, top, right, bottom
+//     bar 26                       the command bar's bottom edge
+//
+// With KEYS it also taps them and writes a screenshot of the keypad afterwards.
+// The keypad is laid out headless by the same window system, fonts and template as the
+// program itself uses, so the centres and pixels are those of the real window.
+#include "dialer/TonquilDialog.h"
+#include "platform/base/Clock.h"
+#include "platform/drivers/fake_audio/FakeWaveOut.h"
+#include "platform/drivers/headless/HeadlessDisplay.h"
+#include "platform/window/ControlMessages.h"
+#include "res/Resource.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr std::pair<char, UINT> KEYS[] = {
+    {'1', IDC_KEY_1},    {'2', IDC_KEY_2}, {'3', IDC_KEY_3},     {'A', IDC_KEY_A},
+    {'4', IDC_KEY_4},    {'5', IDC_KEY_5}, {'6', IDC_KEY_6},     {'B', IDC_KEY_B},
+    {'7', IDC_KEY_7},    {'8', IDC_KEY_8}, {'9', IDC_KEY_9},     {'C', IDC_KEY_C},
+    {'*', IDC_KEY_STAR}, {'0', IDC_KEY_0}, {'#', IDC_KEY_POUND}, {'D', IDC_KEY_D}};
+constexpr UINT COMMANDS[] = {ID_ABOUT, IDC_CLEAR, ID_SLOW_REPLAY, IDC_REPLAY, ID_FAST_REPLAY};
+
+POINT Centre(const RECT& rc) { return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+
+// The keypad's controls and command-bar buttons, printed while the dialog is up.
+class CLayoutDialog final : public CTonquilDialog {
+public:
+    void Print() {
+        for (const auto& [key, nID] : KEYS) {
+            const POINT pt = Centre(GetDlgItem(static_cast<int>(nID))->GetWindowRect());
+            std::printf("key %c %d %d\n", key, int(pt.x), int(pt.y));
+        }
+        CCommandBar* pBar = GetCommandBar();
+        const RECT rcBar = pBar->GetWindowRect();
+        for (UINT nID : COMMANDS) {
+            RECT rc{};
+            if (!pBar->SendMessage(TB_GETRECT, nID, reinterpret_cast<LPARAM>(&rc))) continue;
+            const POINT pt = Centre(rc);
+            std::printf("command %u %d %d\n", nID, int(rcBar.left + pt.x), int(rcBar.top + pt.y));
+        }
+        std::printf("bar %d\n", int(rcBar.bottom));
+        const RECT rcDisplay = GetDlgItem(IDC_DISPLAY)->GetWindowRect();
+        std::printf("display %d %d %d %d\n", int(rcDisplay.left), int(rcDisplay.top), int(rcDisplay.right),
+                    int(rcDisplay.bottom));
+    }
+};
+
+int KeyID(char key) {
+    for (const auto& [k, nID] : KEYS)
+        if (k == key) return static_cast<int>(nID);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 1 && argc != 3) {
+        std::fprintf(stderr, "usage: %s [KEYS SCREENSHOT.png]\n", argv[0]);
+        return 2;
+    }
+    for (const char* p = argc == 3 ? argv[1] : ""; *p; ++p) {
+        if (KeyID(*p) != 0) continue;
+        std::fprintf(stderr, "%s: '%c' is not a key\n", argv[0], *p);
+        return 2;
+    }
+
+    CVirtualClock clock;
+    SetClock(&clock);
+    bool bSaved = true;
+    CHeadlessDisplay display;
+    SetDisplayDriver(&display);
+    CFakeWaveOut audio;
+    SetWaveOutDriver(&audio);
+
+    {
+        CLayoutDialog dlg;
+        display.Call([&dlg] { dlg.Print(); });
+        if (argc == 3) {
+            for (const char* p = argv[1]; *p; ++p)
+                display.Click(KeyID(*p));
+            display.Call([&] { bSaved = display.SaveScreenshot(argv[2], dlg.GetSafeHwnd()); });
+        }
+        display.Close();
+        dlg.DoModal();
+    }
+
+    SetWaveOutDriver(nullptr);
+    SetDisplayDriver(static_cast<CDisplayDriver*>(nullptr));
+    SetClock(nullptr);
+    return bSaved ? 0 : 1;
+}
