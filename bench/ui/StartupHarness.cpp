@@ -24,6 +24,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -32,7 +33,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int DEFAULT_RUNS = 11;
+constexpr int DEFAULT_RUNS = 15;
 constexpr int DEFAULT_IDLE_SECONDS = 10;
 constexpr int PROBE_FD = 3;
 constexpr int FIRST_FRAME_TIMEOUT_MS = 20000;
@@ -57,10 +58,14 @@ void SleepMs(int nMs) {
     while (nanosleep(&delay, &delay) != 0 && errno == EINTR) {}
 }
 
-void Stop(pid_t nPid) {
+// Ends the child; the processor time it used in all, in milliseconds.
+double Stop(pid_t nPid) {
     kill(nPid, SIGTERM);
     int nStatus = 0;
-    waitpid(nPid, &nStatus, 0);
+    rusage usage{};
+    wait4(nPid, &nStatus, 0, &usage);
+    auto ms = [](const timeval& tv) { return double(tv.tv_sec) * 1e3 + double(tv.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // Starts argv with the probe on a pipe and waits for its first frame; the child keeps running.
@@ -136,11 +141,16 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::optional<double> StartUpOnce(const std::vector<std::string>& argv) {
+struct START_UP {
+    double dWallMs{0}; // spawn to first frame
+    double dCpuMs{0};  // processor time of the whole run, ended right after its first frame
+};
+
+std::optional<START_UP> StartUpOnce(const std::vector<std::string>& argv) {
     std::optional<CChild> child = Start(argv);
     if (!child) return std::nullopt;
-    Stop(child->nPid);
-    return child->dStartUpMs;
+    double dCpuMs = Stop(child->nPid);
+    return START_UP{child->dStartUpMs, dCpuMs};
 }
 
 std::optional<long> IdleTicks(const std::vector<std::string>& argv, int nSeconds) {
@@ -182,12 +192,14 @@ int main(int argc, char** argv) {
 
     // One unmeasured start of each fills the page cache and fontconfig's caches.
     if (!StartUpOnce(baseline) || !StartUpOnce(program)) return 1;
-    std::vector<double> baseTimes, programTimes;
+    std::vector<double> baseTimes, programTimes, baseCpu, programCpu;
     for (int n = 0; n < nRuns; ++n) {
-        std::optional<double> base = StartUpOnce(baseline), prog = StartUpOnce(program);
+        std::optional<START_UP> base = StartUpOnce(baseline), prog = StartUpOnce(program);
         if (!base || !prog) return 1;
-        baseTimes.push_back(*base);
-        programTimes.push_back(*prog);
+        baseTimes.push_back(base->dWallMs);
+        programTimes.push_back(prog->dWallMs);
+        baseCpu.push_back(base->dCpuMs);
+        programCpu.push_back(prog->dCpuMs);
     }
     double dBase = Median(baseTimes), dProgram = Median(programTimes);
     double dRatio = dProgram / dBase;
@@ -195,6 +207,8 @@ int main(int argc, char** argv) {
                 "ratio %.2f (goal at most %.1f: %s)\n",
                 nRuns, name.c_str(), dProgram, dBase, dRatio, START_UP_GOAL_RATIO,
                 dRatio <= START_UP_GOAL_RATIO ? "met" : "missed");
+    std::printf("processor time of those starts, median: %s %.1f ms, empty SDL window %.1f ms, ratio %.2f\n",
+                name.c_str(), Median(programCpu), Median(baseCpu), Median(programCpu) / Median(baseCpu));
     std::fflush(stdout);
     if (nIdleSeconds == 0) return 0;
 

@@ -106,7 +106,9 @@ TEST(ProgramIconTest, TheLargestImageOfGroup128WithItsMaskAsAlpha) {
                 reinterpret_cast<const Uint32*>(static_cast<const BYTE*>(pIcon->pixels) + y * pIcon->pitch);
             SDL_GetRGBA(pRow[x], pIcon->format, &r, &g, &b, &a);
             EXPECT_EQ(a, LARGE_MASK[y][x] ? 0 : 255) << x << "," << y;
-            if (!LARGE_MASK[y][x]) EXPECT_EQ((COLOR{r, g, b}), PALETTE[LARGE[y][x]]) << x << "," << y;
+            if (!LARGE_MASK[y][x]) {
+                EXPECT_EQ((COLOR{r, g, b}), PALETTE[LARGE[y][x]]) << x << "," << y;
+            }
         }
     SDL_FreeSurface(pIcon);
 }

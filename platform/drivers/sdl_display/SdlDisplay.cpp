@@ -43,6 +43,7 @@ struct CWindowRecord {
     SDL_Window* pWindow{nullptr};
     SDL_Surface* pPixels{nullptr};
     bool bShown{false};
+    bool bPainted{false};
 };
 
 bool IsInvisibleDriver(const char* pName) {
@@ -117,6 +118,9 @@ bool CSdlDisplay::CImpl::StartVideo() {
         std::fprintf(stderr, "tonquil: no display found (DISPLAY is not set)\n");
         return false;
     }
+    // With only an X display named, take X alone: SDL would go on from a dead X server to
+    // Wayland, whose library complains on stderr, and then to its invisible driver.
+    if (!bDriverNamed && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // A GL-backed window surface costs start-up time and memory for nothing here.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Keep the default end on SIGINT and SIGTERM: the dialog never asks SDL for a quit event.
@@ -171,7 +175,7 @@ void CSdlDisplay::ShowSurface(SURFACE_ID id) {
     SDL_ShowWindow(pRecord->pWindow);
     pRecord->bShown = true;
     // Whatever was painted before the window was shown appears with it.
-    m_pImpl->Show(*pRecord);
+    if (pRecord->bPainted) m_pImpl->Show(*pRecord);
 }
 
 void CSdlDisplay::DestroySurface(SURFACE_ID id) {
@@ -183,6 +187,7 @@ void CSdlDisplay::DestroySurface(SURFACE_ID id) {
 
 CPainter& CSdlDisplay::BeginPaint(SURFACE_ID id) {
     CWindowRecord* pRecord = m_pImpl->Find(id);
+    if (pRecord) pRecord->bPainted = true;
     m_pImpl->painter.Begin(pRecord ? pRecord->pPixels : nullptr);
     return m_pImpl->painter;
 }

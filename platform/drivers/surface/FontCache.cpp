@@ -46,14 +46,14 @@ FONT_METRICS Measure(TTF_Font* pFont) {
 } // namespace
 
 CFontCache::CFontCache() {
-    // Both calls count their users, so every display may make and drop its own cache.
-    m_bReady = TTF_Init() == 0 && FcInit();
+    // Counts its users, so every display may make and drop its own cache.
+    m_bTextReady = TTF_Init() == 0;
 }
 
 CFontCache::~CFontCache() {
     for (auto& [key, entry] : m_entries)
         if (entry.pFont) TTF_CloseFont(entry.pFont);
-    if (m_bReady) TTF_Quit();
+    if (m_bTextReady) TTF_Quit();
 }
 
 TTF_Font* CFontCache::GetFont(const FONT_SPEC& spec) { return Find(spec).pFont; }
@@ -61,19 +61,21 @@ TTF_Font* CFontCache::GetFont(const FONT_SPEC& spec) { return Find(spec).pFont; 
 FONT_METRICS CFontCache::GetMetrics(const FONT_SPEC& spec) { return Find(spec).metrics; }
 
 const CFontCache::CEntry& CFontCache::Find(const FONT_SPEC& spec) {
-    auto key = std::make_pair(std::u16string(spec.face), spec.nPointSize);
+    FONT_KEY key(spec.face, spec.nPointSize);
     auto it = m_entries.find(key);
     if (it != m_entries.end()) return it->second;
-    CEntry entry = m_bReady ? Open(spec) : CEntry{};
+    CEntry entry = Open(key);
     return m_entries.emplace(std::move(key), entry).first->second;
 }
 
-CFontCache::CEntry CFontCache::Open(const FONT_SPEC& spec) {
+// FcInit loads fontconfig's configuration the first time only.
+CFontCache::CEntry CFontCache::Open(const FONT_KEY& key) const {
     CEntry entry;
     std::string file;
     int nIndex = 0;
-    if (spec.nPointSize <= 0 || !MatchFace(Utf16ToUtf8(spec.face), file, nIndex)) return entry;
-    entry.pFont = TTF_OpenFontIndexDPI(file.c_str(), spec.nPointSize, nIndex, SCREEN_DPI, SCREEN_DPI);
+    if (!m_bTextReady || key.second <= 0 || !FcInit() || !MatchFace(Utf16ToUtf8(key.first), file, nIndex))
+        return entry;
+    entry.pFont = TTF_OpenFontIndexDPI(file.c_str(), key.second, nIndex, SCREEN_DPI, SCREEN_DPI);
     if (entry.pFont) entry.metrics = Measure(entry.pFont);
     return entry;
 }

@@ -4,6 +4,11 @@
 // for the face gives the file, and the size is scaled at 96 dots per inch, so a face
 // the machine lacks still draws with its nearest stand-in. Each font stays open for the
 // life of the cache, which is the life of its display.
+//
+// Fonts open on first use, fontconfig's configuration included. (Loading that on a
+// thread of its own beside the display's opening was tried: once a process has a second
+// thread, every stdio call locks, and the X library reads its compose table a character
+// at a time, so the display opened slower by more than the fonts took.)
 #pragma once
 
 #include "platform/window/Painter.h"
@@ -26,13 +31,14 @@ public:
     FONT_METRICS GetMetrics(const FONT_SPEC& spec);
 
 private:
+    using FONT_KEY = std::pair<std::u16string, int>;
     struct CEntry {
         TTF_Font* pFont{nullptr};
         FONT_METRICS metrics;
     };
     const CEntry& Find(const FONT_SPEC& spec);
-    static CEntry Open(const FONT_SPEC& spec);
+    CEntry Open(const FONT_KEY& key) const;
 
-    bool m_bReady{false};
-    std::map<std::pair<std::u16string, int>, CEntry> m_entries;
+    bool m_bTextReady{false};
+    std::map<FONT_KEY, CEntry> m_entries;
 };
