@@ -3,7 +3,9 @@
 // "One" and "Two" append their digit to the display, "Clear" empties it. After each
 // command the dialog paints at once and reports the display on stdout, so a test that
 // reads the report knows the window already shows it. At start it reports where each
-// control is (client pixels), so the test can click them without knowing the font.
+// control is (client pixels), so the test can click them without knowing the font, and
+// then "ready" from its first timer tick, which comes only once the window is shown and
+// painted.
 #include "platform/framework/Dialog.h"
 #include "platform/resource/Resources.h"
 #include "res/DialogTemplate.h"
@@ -18,6 +20,8 @@ constexpr int IDC_COUNT_DISPLAY = 1000;
 constexpr int IDC_ONE = 1001;
 constexpr int IDC_TWO = 1002;
 constexpr int IDC_CLEAR = 1003;
+constexpr UINT_PTR IDT_READY = 1;
+constexpr UINT READY_DELAY_MS = 1;
 
 // WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT
 constexpr DWORD COUNTER_STYLE = 0x80C800C0;
@@ -63,7 +67,14 @@ protected:
                         int(rc.bottom));
         }
         std::fflush(stdout);
+        SetTimer(IDT_READY, READY_DELAY_MS, nullptr);
         return TRUE;
+    }
+
+    void OnReadyTimer(UINT_PTR) {
+        KillTimer(IDT_READY);
+        std::printf("ready\n");
+        std::fflush(stdout);
     }
 
     void OnOne() { Append(u'1'); }
@@ -93,6 +104,7 @@ BEGIN_ROUTING(CCounterDialog, CDialog)
     ON_COMMAND(IDC_ONE, OnOne)
     ON_COMMAND(IDC_TWO, OnTwo)
     ON_COMMAND(IDC_CLEAR, OnClear)
+    ON_TIMER(OnReadyTimer)
 END_ROUTING()
 // clang-format on
 
