@@ -156,6 +156,25 @@ TEST_F(CReplayTest, TenKeysAtNormalSpeedKeepTheDialogBusyForTheirWholeLength) {
     EXPECT_GE(nEnd - nStart, 10u * (300 + GAP_MS));
 }
 
+TEST_F(CReplayTest, SequenceWiderThanTheDisplayIsHeldAndReplayedWhole) {
+    const std::string keys = "123A456B789C*0#D123A456B789C*0#D";
+    Tap(keys);
+    WaitForStart();
+    Display().Call([this] { m_calls = Audio().Calls().size(); });
+    Display().ClickCommandBar(ID_FAST_REPLAY);
+    Display().Call([this] { m_replayCalls = NewCalls(); });
+    ReadDisplay(m_after);
+    Run();
+
+    std::vector<std::string> played;
+    for (const std::string& call : ReplayTrace(m_replayCalls, 0))
+        if (call.rfind("play", 0) == 0) played.push_back(call.substr(0, call.find('@')));
+    ASSERT_EQ(played.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(played[i], "play " + std::to_string(CDtmfPlayer::KeyIndex(keys[i]))) << "key " << i;
+    EXPECT_EQ(m_after, keys);
+}
+
 // A virtual clock that runs an action at the first sleep after it is armed: a tap that
 // arrives while a replay holds the dialog's thread.
 class CArmedClock final : public CClock {
