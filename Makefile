@@ -19,8 +19,11 @@ build: configure
 run: build
 	$(BUILD)/bin/tonquil
 
+# The unit suites run in parallel; the end-to-end suites play real sound in real time, so
+# they run one at a time, after them, on a machine that is otherwise quiet.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE e2e
+	ctest --test-dir $(BUILD) --output-on-failure -L e2e
 
 bench: build
 	scripts/run-benchmarks $(BUILD)
