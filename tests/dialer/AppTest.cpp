@@ -1,6 +1,7 @@
 // The application shell: the start hook runs the keypad modally, destroys it and lets
 // the framework's main return; the application object outlives the keypad.
 #include "app/TonquilApp.h"
+#include "platform/window/DisplayDriver.h"
 #include "tests/dialer/KeypadFixture.h"
 
 namespace {
@@ -64,6 +65,43 @@ TEST_F(CKeypadTest, StartHookRunsTheKeypadAndTheAppIsDestroyedOnceAfterIt) {
     EXPECT_EQ(shown, "");
     EXPECT_EQ(nDestroyed, 1);
     EXPECT_EQ(nClosesAtDestruction, 1u) << "the keypad, and with it the audio device, went first";
+}
+
+// A display that cannot make windows; everything else is the headless display's.
+class CNoWindowDisplay final : public CDisplayDriver {
+public:
+    explicit CNoWindowDisplay(CDisplayDriver& inner) : m_inner(inner) {}
+    SURFACE_ID CreateSurface(std::u16string_view, int, int) override { return 0; }
+    void ShowSurface(SURFACE_ID id) override { m_inner.ShowSurface(id); }
+    void DestroySurface(SURFACE_ID id) override { m_inner.DestroySurface(id); }
+    CPainter& BeginPaint(SURFACE_ID id) override { return m_inner.BeginPaint(id); }
+    void Present(SURFACE_ID id) override { m_inner.Present(id); }
+    FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override { return m_inner.GetFontMetrics(font); }
+    std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override {
+        return m_inner.WaitInput(nDeadlineMs);
+    }
+
+private:
+    CDisplayDriver& m_inner;
+};
+
+TEST_F(CKeypadTest, KeypadThatCannotOpenEndsTheRunSilently) {
+    CNoWindowDisplay display(Display().Driver());
+    SetDisplayDriver(&display);
+    int nDestroyed = 0;
+    std::size_t nCloses = 0;
+    int nExit = -1;
+    {
+        CObservedApp app(nDestroyed, nCloses, Audio());
+        TCHAR szCmdLine[] = u"";
+        nExit = FrameworkMain(nullptr, nullptr, szCmdLine, SW_SHOW);
+        EXPECT_EQ(app.m_bResult, FALSE);
+        EXPECT_EQ(app.m_pMainWndAfter, nullptr);
+    }
+    EXPECT_EQ(nExit, 0);
+    EXPECT_EQ(nDestroyed, 1);
+    EXPECT_TRUE(Audio().Calls().empty());
+    EXPECT_TRUE(Display().Paints().empty()) << "no window was made, so none was painted";
 }
 
 } // namespace
