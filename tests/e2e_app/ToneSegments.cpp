@@ -2,11 +2,14 @@
 //
 //     tone-segments FILE.raw      (signed 16-bit little-endian mono at 44200 Hz)
 //
-// Prints one line per tone: its start and its length in milliseconds. A tone is a run
-// of 2 ms frames whose level stands well above silence; a pause shorter than
-// MIN_GAP_MS does not end it, and a burst shorter than MIN_TONE_MS is not a tone. The
-// key tones peak near 20000, the null sink's silence is exact zeros, so the threshold
-// sits far from both.
+// Prints one line per tone: its start, its length and the longest dropout inside it, in
+// milliseconds. A tone is a run of 2 ms frames whose level stands well above silence; a
+// pause shorter than MIN_GAP_MS does not end it, and a burst shorter than MIN_TONE_MS is
+// not a tone. The key tones peak near 20000, the null sink's silence is exact zeros, so
+// the threshold sits far from both. A dropout is a run of near-silent samples inside a
+// tone: two summed sines never stay that quiet for even a millisecond, so one means the
+// sound server was starved of samples (an underrun).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +24,7 @@ constexpr int FRAME_SAMPLES = 88;    // 2 ms
 constexpr double THRESHOLD = 1000.0; // RMS: a key tone is about 10000
 constexpr double MIN_GAP_MS = 10.0;
 constexpr double MIN_TONE_MS = 20.0;
+constexpr int QUIET_LEVEL = 300;
 
 double FrameRms(const std::vector<std::int16_t>& samples, std::size_t nFirst) {
     double sum = 0;
@@ -42,6 +46,16 @@ std::size_t LastLoud(const std::vector<std::int16_t>& s, std::size_t nFirst) {
 }
 
 double Ms(std::size_t nSamples) { return nSamples * 1000.0 / SAMPLE_RATE; }
+
+// The longest run of near-silent samples in [nFirst, nEnd).
+std::size_t LongestQuietRun(const std::vector<std::int16_t>& s, std::size_t nFirst, std::size_t nEnd) {
+    std::size_t nLongest = 0, nRun = 0;
+    for (std::size_t i = nFirst; i < nEnd; ++i) {
+        nRun = std::abs(s[i]) < QUIET_LEVEL ? nRun + 1 : 0;
+        nLongest = std::max(nLongest, nRun);
+    }
+    return nLongest;
+}
 
 } // namespace
 
@@ -65,7 +79,8 @@ int main(int argc, char** argv) {
     std::size_t nStart = 0, nEnd = 0;
     auto flush = [&] {
         if (bInTone && Ms(nEnd - nStart) >= MIN_TONE_MS)
-            std::printf("%.1f %.1f\n", Ms(nStart), Ms(nEnd - nStart));
+            std::printf("%.1f %.1f %.1f\n", Ms(nStart), Ms(nEnd - nStart),
+                        Ms(LongestQuietRun(samples, nStart, nEnd)));
         bInTone = false;
     };
     for (std::size_t nFrame = 0; nFrame + FRAME_SAMPLES <= samples.size(); nFrame += FRAME_SAMPLES) {
