@@ -18,8 +18,7 @@ void CVirtualClock::SleepMs(DWORD nMs) { std::atomic_ref(m_nNow).fetch_add(nMs, 
 void CVirtualClock::AdvanceTo(std::uint64_t nMs) {
     std::atomic_ref now(m_nNow);
     std::uint64_t nOld = now.load(std::memory_order_acquire);
-    while (nOld < nMs && !now.compare_exchange_weak(nOld, nMs, std::memory_order_acq_rel)) {
-    }
+    while (nOld < nMs && !now.compare_exchange_weak(nOld, nMs, std::memory_order_acq_rel)) {}
 }
 
 namespace {

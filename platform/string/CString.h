@@ -15,7 +15,7 @@
 class CString {
 public:
     CString() = default;
-    CString(const char16_t* psz);            // zero-terminated; nullptr is the empty string
+    CString(const char16_t* psz);              // zero-terminated; nullptr is the empty string
     CString(const char16_t* pch, int nLength); // nLength code units
     CString(std::u16string_view sv);
     CString(const CString&) = default;
@@ -38,10 +38,10 @@ public:
     char16_t GetAt(int nIndex) const;
     char16_t operator[](int nIndex) const { return GetAt(nIndex); }
 
-    CString Left(int nCount) const;              // first nCount
-    CString Mid(int nFirst, int nCount) const;   // nCount from nFirst
-    CString Mid(int nFirst) const;               // from nFirst to the end
-    CString Right(int nCount) const;             // last nCount
+    CString Left(int nCount) const;            // first nCount
+    CString Mid(int nFirst, int nCount) const; // nCount from nFirst
+    CString Mid(int nFirst) const;             // from nFirst to the end
+    CString Right(int nCount) const;           // last nCount
 
     // Zero-terminated text, valid until the string next changes.
     const char16_t* GetString() const { return m_str.c_str(); }
