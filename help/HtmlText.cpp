@@ -6,6 +6,7 @@
 #include "help/HtmlText.h"
 
 #include "help/TextWriter.h"
+#include "platform/string/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -48,25 +49,6 @@ constexpr ENTITY ENTITIES[] = {
 constexpr std::size_t MAX_ENTITY_LENGTH = 10;
 
 char ToLower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The code point an entity body ("amp", "#65", "#x41") stands for; 0 when unknown.
 char32_t DecodeEntity(std::string_view svBody) {

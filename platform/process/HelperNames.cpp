@@ -4,6 +4,8 @@
 // files in the helper folder. The table lists the platform programs we stand in for.
 #include "platform/process/HelperNames.h"
 
+#include "platform/string/Utf8.h"
+
 #include <string_view>
 
 namespace {
@@ -30,29 +32,6 @@ std::u16string ToLowerAscii(std::u16string_view sv) {
     return lower;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-bool IsHighSurrogate(char16_t ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
-bool IsLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
-
-constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
-
 } // namespace
 
 bool IsPlainProgramName(const CString& strProgram) {
@@ -71,20 +50,4 @@ std::string HelperFileName(const CString& strProgram) {
     return ToUtf8(CString(sv));
 }
 
-std::string ToUtf8(const CString& str) {
-    const std::u16string& s = str.Str();
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char16_t ch = s[i];
-        if (IsHighSurrogate(ch) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
-            AppendUtf8(out, 0x10000 + ((char32_t{ch} - 0xD800) << 10) + (char32_t{s[i + 1]} - 0xDC00));
-            ++i;
-        } else if (IsHighSurrogate(ch) || IsLowSurrogate(ch)) {
-            AppendUtf8(out, REPLACEMENT_CHARACTER);
-        } else {
-            AppendUtf8(out, ch);
-        }
-    }
-    return out;
-}
+std::string ToUtf8(const CString& str) { return Utf16ToUtf8(str.Str()); }

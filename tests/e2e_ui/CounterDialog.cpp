@@ -8,6 +8,7 @@
 // painted.
 #include "platform/framework/Dialog.h"
 #include "platform/resource/Resources.h"
+#include "platform/string/Utf8.h"
 #include "res/DialogTemplate.h"
 
 #include <cstdio>
@@ -46,13 +47,6 @@ const RESOURCE_ENTRY g_counterResources[] = {
     {RT_DIALOG, IDD_COUNTER, LANG_ENGLISH_UK, g_counterTemplate.data(), g_counterTemplate.size()},
 };
 CResourceModule g_counterModule(g_counterResources);
-
-std::string ToUtf8(const CString& text) {
-    std::string out;
-    for (int i = 0; i < text.GetLength(); ++i)
-        out += static_cast<char>(text[i]); // the display holds digits only
-    return out;
-}
 
 class CCounterDialog : public CDialog {
 public:
@@ -94,7 +88,7 @@ private:
         CWnd* pDisplay = GetDlgItem(IDC_COUNT_DISPLAY);
         pDisplay->SetWindowText(text);
         pDisplay->UpdateWindow();
-        std::printf("display \"%s\"\n", ToUtf8(text).c_str());
+        std::printf("display \"%s\"\n", Utf16ToUtf8(text.Str()).c_str());
         std::fflush(stdout);
     }
 };

@@ -8,7 +8,7 @@
 #include "platform/drivers/sdl_display/ProgramIcon.h"
 #include "platform/drivers/surface/FontCache.h"
 #include "platform/drivers/surface/SurfacePainter.h"
-#include "platform/drivers/surface/Utf8.h"
+#include "platform/string/Utf8.h"
 
 #include <SDL.h>
 

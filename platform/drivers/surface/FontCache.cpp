@@ -1,7 +1,7 @@
 // Fonts by face and size: fontconfig's match for the face, opened with SDL2_ttf at 96 dpi.
 #include "platform/drivers/surface/FontCache.h"
 
-#include "platform/drivers/surface/Utf8.h"
+#include "platform/string/Utf8.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

@@ -4,7 +4,7 @@
 
 #include "platform/drivers/surface/Dib.h"
 #include "platform/drivers/surface/FontCache.h"
-#include "platform/drivers/surface/Utf8.h"
+#include "platform/string/Utf8.h"
 
 #include <SDL_surface.h>
 #include <SDL_ttf.h>
