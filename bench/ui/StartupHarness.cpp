@@ -37,8 +37,10 @@ constexpr int DEFAULT_RUNS = 15;
 constexpr int DEFAULT_IDLE_SECONDS = 10;
 constexpr int PROBE_FD = 3;
 constexpr int FIRST_FRAME_TIMEOUT_MS = 20000;
-// Lets the window settle (its first expose, the server's replies) before idle counting.
-constexpr int SETTLE_MS = 500;
+// Lets the program settle before idle counting: its first expose and the server's
+// replies, and the sound device it opened at start, which it releases after a second
+// of silence. An idle program is one that has been left alone.
+constexpr int SETTLE_MS = 2000;
 constexpr double START_UP_GOAL_RATIO = 1.3;
 constexpr const char* BASELINE_NAME = "ui_empty_window";
 

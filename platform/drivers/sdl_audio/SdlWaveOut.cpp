@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr Uint16 DEVICE_BUFFER_FRAMES = 256; // about 6 ms at 44200 Hz
@@ -22,10 +23,29 @@ constexpr int MAX_PENDING_CUTS = 64;
 // buffer keeps tones whole while the callback still runs every 256 frames. A value the
 // user has set in the environment wins.
 constexpr const char* SERVER_LATENCY_MS = "20";
+// How long a device may go without a write or a reset before its SDL device is released.
+// Longer than the gaps of a replay and of steady tapping, so a reopen only ever meets the
+// first key after a pause.
+constexpr Uint64 IDLE_RELEASE_MS = 1000;
+// A sound server skips the first few milliseconds a new stream sends while it catches up
+// with it (measured: up to 4 ms); a buffer written right after a reopen would lose its
+// start. So every fresh SDL device begins with two device buffers of silence.
+constexpr DWORD LEAD_IN_FRAMES = 2 * DEVICE_BUFFER_FRAMES;
+
+// The live drivers, for the idle timer: SDL's timer thread may still run a timer whose
+// driver is gone, so the timer carries its driver's serial number and looks it up here;
+// a driver unlinks itself before it goes. Both are constant-initialised and outlast
+// every driver. Taken before any driver's own lock.
+std::mutex g_liveLock;
+CSdlWaveOut* g_pFirstLive = nullptr;
+std::uintptr_t g_nLastSerial = 0;
 } // namespace
 
 struct CSdlWaveOut::CDevice {
-    SDL_AudioDeviceID id{0};
+    SDL_AudioDeviceID id{0}; // 0 while the SDL device is released
+    SDL_AudioSpec spec{};    // what the SDL device is opened with, again on each reopen
+    std::string strName;     // SDL's name of the output, empty for the default one
+    Uint64 nLastActivity{0}; // SDL ticks of the last open, write or reset
     WAVEOUTCALLBACK pfnCallback{nullptr};
     DWORD_PTR dwInstance{0};
     DWORD nFrameBytes{2};
@@ -37,6 +57,7 @@ struct CSdlWaveOut::CDevice {
     DWORD nHeadPlayed{0}; // bytes of the head buffer already sent
     std::array<WAVEHDR*, MAX_PENDING_CUTS> cuts{};
     int nCuts{0};
+    DWORD nLeadInBytes{0}; // silence still to send before the queue on a fresh SDL device
 
     HWAVEOUT Handle() { return reinterpret_cast<HWAVEOUT>(this); }
 
@@ -67,8 +88,10 @@ struct CSdlWaveOut::CDevice {
 
     void Fill(Uint8* pStream, int nLen) {
         DeliverCuts();
-        DWORD nFilled = 0;
         const DWORD nWanted = static_cast<DWORD>(nLen);
+        DWORD nFilled = std::min(nLeadInBytes, nWanted);
+        std::memset(pStream, nSilence, nFilled);
+        nLeadInBytes -= nFilled;
         while (nFilled < nWanted && pHead) {
             if (nHeadPlayed == 0) {
                 if (BUFFERSTARTHOOK pfnHook = pStartHook->load(std::memory_order_relaxed)) pfnHook(pHead);
@@ -81,6 +104,16 @@ struct CSdlWaveOut::CDevice {
             if (nHeadPlayed >= PlayableBytes(pHead)) Notify(PopHead());
         }
         std::memset(pStream + nFilled, nSilence, nWanted - nFilled);
+    }
+
+    void Enqueue(WAVEHDR* pwh) {
+        pwh->dwFlags = (pwh->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+        pwh->lpNext = nullptr;
+        if (pTail)
+            pTail->lpNext = pwh;
+        else
+            pHead = pwh;
+        pTail = pwh;
     }
 
     void CutAll() {
@@ -105,32 +138,60 @@ SDL_AudioFormat SdlFormat(const WAVEFORMATEX& wfx) {
     return wfx.wBitsPerSample == 16 ? AUDIO_S16LSB : AUDIO_U8;
 }
 
-// Holds one device's lock for a scope.
-class CDeviceLock {
+// Holds a device's lock for a scope while its SDL device is open; a released device has
+// no audio thread, so the driver's own lock alone guards its queue.
+class CQueueLock {
 public:
-    explicit CDeviceLock(SDL_AudioDeviceID id) : m_id(id) { SDL_LockAudioDevice(m_id); }
-    ~CDeviceLock() { SDL_UnlockAudioDevice(m_id); }
-    CDeviceLock(const CDeviceLock&) = delete;
-    CDeviceLock& operator=(const CDeviceLock&) = delete;
+    explicit CQueueLock(SDL_AudioDeviceID id) : m_id(id) {
+        if (m_id) SDL_LockAudioDevice(m_id);
+    }
+    ~CQueueLock() {
+        if (m_id) SDL_UnlockAudioDevice(m_id);
+    }
+    CQueueLock(const CQueueLock&) = delete;
+    CQueueLock& operator=(const CQueueLock&) = delete;
 
 private:
     SDL_AudioDeviceID m_id;
 };
+
+// Nothing queued and no cut buffer still waiting for its WOM_DONE.
+bool IsIdle(const CSdlWaveOut::CDevice& device) {
+    CQueueLock lock(device.id);
+    return !device.pHead && device.nCuts == 0;
+}
 } // namespace
 
+CSdlWaveOut::CSdlWaveOut() {
+    std::lock_guard live(g_liveLock);
+    m_nSerial = ++g_nLastSerial;
+    m_pNextLive = g_pFirstLive;
+    g_pFirstLive = this;
+}
+
 CSdlWaveOut::~CSdlWaveOut() {
+    {
+        std::lock_guard live(g_liveLock);
+        CSdlWaveOut** ppLink = &g_pFirstLive;
+        while (*ppLink != this)
+            ppLink = &(*ppLink)->m_pNextLive;
+        *ppLink = m_pNextLive;
+    }
+    // A timer that fires from here on finds no driver and ends.
+    if (m_idleTimer) SDL_RemoveTimer(m_idleTimer);
     for (CDevice* pDevice : m_devices) {
-        SDL_CloseAudioDevice(pDevice->id);
+        if (pDevice->id) SDL_CloseAudioDevice(pDevice->id);
         delete pDevice;
     }
-    if (m_bStarted && m_bAvailable) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_bTimerStarted) SDL_QuitSubSystem(SDL_INIT_TIMER);
+    StopAudio();
 }
 
 void CSdlWaveOut::SetBufferStartHook(BUFFERSTARTHOOK pfnHook) {
     m_pfnStartHook.store(pfnHook, std::memory_order_relaxed);
 }
 
-// Starts SDL's audio subsystem once. Call with m_mutex held.
+// Starts SDL's audio subsystem unless it runs. Call with m_mutex held.
 bool CSdlWaveOut::StartAudio() {
     if (m_bStarted) return m_bAvailable;
     m_bStarted = true;
@@ -139,7 +200,16 @@ bool CSdlWaveOut::StartAudio() {
     return m_bAvailable;
 }
 
-// SDL's output devices, asked afresh. Call with m_mutex held.
+// Stops SDL's audio subsystem, so that no thread of it stays behind. Call with m_mutex
+// held, or from the destructor.
+void CSdlWaveOut::StopAudio() {
+    if (m_bStarted && m_bAvailable) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_bStarted = false;
+    m_bAvailable = false;
+}
+
+// SDL's output devices, asked afresh. With none and no handle open, the audio subsystem
+// is stopped until the next count. Call with m_mutex held.
 int CSdlWaveOut::CountDevices() {
     int nDevs = 0;
     if (StartAudio()) {
@@ -147,6 +217,7 @@ int CSdlWaveOut::CountDevices() {
         // A server that cannot list its devices still has a default one.
         if (nDevs < 0) nDevs = 1;
     }
+    if (nDevs == 0 && m_devices.empty()) StopAudio();
     if (nDevs == 0 && !m_bReportedNone) {
         m_bReportedNone = true;
         std::fputs("tonquil: no sound output device found; tones are silent\n", stderr);
@@ -154,11 +225,71 @@ int CSdlWaveOut::CountDevices() {
     return nDevs;
 }
 
+// Call with m_mutex held.
 CSdlWaveOut::CDevice* CSdlWaveOut::FindDevice(HWAVEOUT hwo) {
     if (!hwo) return nullptr;
-    std::lock_guard lock(m_mutex);
     auto it = std::find(m_devices.begin(), m_devices.end(), reinterpret_cast<CDevice*>(hwo));
     return it == m_devices.end() ? nullptr : *it;
+}
+
+// Opens the SDL device behind a handle, paused. Call with m_mutex held.
+bool CSdlWaveOut::OpenSdlDevice(CDevice& device) {
+    SDL_AudioSpec have{};
+    const char* pszName = device.strName.empty() ? nullptr : device.strName.c_str();
+    // No changes allowed: SDL converts to whatever the server plays.
+    device.id = SDL_OpenAudioDevice(pszName, 0, &device.spec, &have, 0);
+    device.nLeadInBytes = LEAD_IN_FRAMES * device.nFrameBytes;
+    return device.id != 0;
+}
+
+// A write, reset or open: the device stays open for IDLE_RELEASE_MS more. Call with
+// m_mutex held.
+void CSdlWaveOut::NoteActivity(CDevice& device) {
+    device.nLastActivity = SDL_GetTicks64();
+    ArmIdleTimer();
+}
+
+// Call with m_mutex held.
+void CSdlWaveOut::ArmIdleTimer() {
+    if (m_bTimerArmed || !m_bTimerStarted) return;
+    // The last timer has ended; SDL keeps its record until it is removed.
+    if (m_idleTimer) SDL_RemoveTimer(m_idleTimer);
+    m_idleTimer = SDL_AddTimer(static_cast<Uint32>(IDLE_RELEASE_MS), &CSdlWaveOut::OnIdleTimer,
+                               reinterpret_cast<void*>(m_nSerial));
+    m_bTimerArmed = m_idleTimer != 0;
+}
+
+// On SDL's timer thread: releases the SDL device of each handle left idle for
+// IDLE_RELEASE_MS, and returns when to look again, or 0 when every device is released.
+std::uint32_t CSdlWaveOut::ReleaseIdleDevices() {
+    std::lock_guard lock(m_mutex);
+    const Uint64 nNow = SDL_GetTicks64();
+    Uint64 nNext = 0;
+    for (CDevice* pDevice : m_devices) {
+        if (!pDevice->id) continue;
+        // A device still playing or reporting is looked at again a whole period later.
+        const Uint64 nIdle = IsIdle(*pDevice) ? nNow - pDevice->nLastActivity : 0;
+        if (nIdle >= IDLE_RELEASE_MS) {
+            // Nothing is queued and nothing waits to be reported, and no write can come
+            // while m_mutex is held, so the audio thread has nothing left to do.
+            SDL_CloseAudioDevice(pDevice->id);
+            pDevice->id = 0;
+            continue;
+        }
+        const Uint64 nWait = IDLE_RELEASE_MS - nIdle;
+        if (nNext == 0 || nWait < nNext) nNext = nWait;
+    }
+    if (nNext == 0) m_bTimerArmed = false;
+    return static_cast<std::uint32_t>(nNext);
+}
+
+std::uint32_t CSdlWaveOut::OnIdleTimer(std::uint32_t, void* pParam) {
+    const auto nSerial = reinterpret_cast<std::uintptr_t>(pParam);
+    std::lock_guard live(g_liveLock);
+    for (CSdlWaveOut* pDriver = g_pFirstLive; pDriver; pDriver = pDriver->m_pNextLive) {
+        if (pDriver->m_nSerial == nSerial) return pDriver->ReleaseIdleDevices();
+    }
+    return 0;
 }
 
 UINT CSdlWaveOut::GetNumDevs() {
@@ -179,79 +310,96 @@ MMRESULT CSdlWaveOut::Open(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* 
     pDevice->nFrameBytes = FrameBytes(*pwfx);
     pDevice->nSilence = pwfx->wBitsPerSample == 8 ? 0x80 : 0;
     pDevice->pStartHook = &m_pfnStartHook;
-
-    SDL_AudioSpec want{};
-    want.freq = static_cast<int>(pwfx->nSamplesPerSec);
-    want.format = SdlFormat(*pwfx);
-    want.channels = static_cast<Uint8>(pwfx->nChannels);
-    want.samples = DEVICE_BUFFER_FRAMES;
-    want.callback = OnAudio;
-    want.userdata = pDevice;
-    SDL_AudioSpec have{};
-    const char* pszName = uDeviceID == 0 ? nullptr : SDL_GetAudioDeviceName(static_cast<int>(uDeviceID), 0);
-    // No changes allowed: SDL converts to whatever the server plays.
-    pDevice->id = SDL_OpenAudioDevice(pszName, 0, &want, &have, 0);
-    if (pDevice->id == 0) {
+    pDevice->spec.freq = static_cast<int>(pwfx->nSamplesPerSec);
+    pDevice->spec.format = SdlFormat(*pwfx);
+    pDevice->spec.channels = static_cast<Uint8>(pwfx->nChannels);
+    pDevice->spec.samples = DEVICE_BUFFER_FRAMES;
+    pDevice->spec.callback = OnAudio;
+    pDevice->spec.userdata = pDevice;
+    if (uDeviceID != 0) {
+        if (const char* pszName = SDL_GetAudioDeviceName(static_cast<int>(uDeviceID), 0))
+            pDevice->strName = pszName;
+    }
+    if (!OpenSdlDevice(*pDevice)) {
         delete pDevice;
         return MMSYSERR_ERROR;
     }
     m_devices.push_back(pDevice);
     SDL_PauseAudioDevice(pDevice->id, 0);
+    if (!m_bTimerStarted) m_bTimerStarted = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
+    NoteActivity(*pDevice);
     *phwo = pDevice->Handle();
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT CSdlWaveOut::PrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+    std::lock_guard lock(m_mutex);
     CDevice* pDevice = FindDevice(hwo);
     if (!pDevice) return MMSYSERR_INVALHANDLE;
-    CDeviceLock lock(pDevice->id);
+    CQueueLock queue(pDevice->id);
     return PrepareFlags(pwh, cbwh);
 }
 
 MMRESULT CSdlWaveOut::Write(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+    std::lock_guard lock(m_mutex);
     CDevice* pDevice = FindDevice(hwo);
     if (!pDevice) return MMSYSERR_INVALHANDLE;
-    CDeviceLock lock(pDevice->id);
-    if (MMRESULT result = CheckWrite(pwh, cbwh); result != MMSYSERR_NOERROR) return result;
-    pwh->dwFlags = (pwh->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
-    pwh->lpNext = nullptr;
-    if (pDevice->pTail)
-        pDevice->pTail->lpNext = pwh;
-    else
-        pDevice->pHead = pwh;
-    pDevice->pTail = pwh;
+    {
+        CQueueLock queue(pDevice->id);
+        if (MMRESULT result = CheckWrite(pwh, cbwh); result != MMSYSERR_NOERROR) return result;
+    }
+    // A released device opens again before the buffer is queued, so it plays whole; the
+    // next write tries again if it cannot.
+    const bool bReopened = !pDevice->id;
+    if (bReopened && !OpenSdlDevice(*pDevice)) return MMSYSERR_ERROR;
+    {
+        CQueueLock queue(pDevice->id);
+        pDevice->Enqueue(pwh);
+    }
+    if (bReopened) SDL_PauseAudioDevice(pDevice->id, 0);
+    NoteActivity(*pDevice);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT CSdlWaveOut::Reset(HWAVEOUT hwo) {
+    std::lock_guard lock(m_mutex);
     CDevice* pDevice = FindDevice(hwo);
     if (!pDevice) return MMSYSERR_INVALHANDLE;
-    CDeviceLock lock(pDevice->id);
-    pDevice->CutAll();
+    // A released device has nothing queued.
+    if (!pDevice->id) return MMSYSERR_NOERROR;
+    {
+        CQueueLock queue(pDevice->id);
+        pDevice->CutAll();
+    }
+    NoteActivity(*pDevice);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT CSdlWaveOut::UnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+    std::lock_guard lock(m_mutex);
     CDevice* pDevice = FindDevice(hwo);
     if (!pDevice) return MMSYSERR_INVALHANDLE;
-    CDeviceLock lock(pDevice->id);
+    CQueueLock queue(pDevice->id);
     return UnprepareFlags(pwh, cbwh);
 }
 
 MMRESULT CSdlWaveOut::Close(HWAVEOUT hwo) {
-    CDevice* pDevice = FindDevice(hwo);
-    if (!pDevice) return MMSYSERR_INVALHANDLE;
-    {
-        CDeviceLock lock(pDevice->id);
-        if (pDevice->pHead) return WAVERR_STILLPLAYING;
-    }
+    CDevice* pDevice = nullptr;
     {
         std::lock_guard lock(m_mutex);
+        pDevice = FindDevice(hwo);
+        if (!pDevice) return MMSYSERR_INVALHANDLE;
+        {
+            CQueueLock queue(pDevice->id);
+            if (pDevice->pHead) return WAVERR_STILLPLAYING;
+        }
         m_devices.erase(std::find(m_devices.begin(), m_devices.end(), pDevice));
+        // Closed under m_mutex, so the idle timer never closes or opens SDL devices at
+        // the same time.
+        if (pDevice->id) SDL_CloseAudioDevice(pDevice->id);
     }
     // The audio thread is gone once the device is closed; buffers it had not yet
     // reported as cut are reported here, so every written buffer gets its WOM_DONE.
-    SDL_CloseAudioDevice(pDevice->id);
     pDevice->DeliverCuts();
     delete pDevice;
     return MMSYSERR_NOERROR;

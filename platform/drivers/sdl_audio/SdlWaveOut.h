@@ -8,20 +8,31 @@
 // to the next callback, which reports them: every WOM_DONE comes from SDL's audio thread,
 // which never allocates, logs or waits on anything but the device lock it already holds.
 //
+// An idle keypad must cost no processor time, but an open SDL device runs its audio
+// thread every device buffer, playing silence, for as long as it stays open. So the SDL
+// device behind a handle is released once nothing has been written or reset for about a
+// second, and the next write opens it again before it returns; the handle itself stays
+// open throughout. The release is decided on SDL's timer thread, by a one-shot timer
+// that each write, reset and open arms and that re-arms itself while a device is still
+// in use, so nothing wakes while every device is released.
+//
 // Device 0 is the default output; device n above 0 is SDL's output device n. With no
-// sound server and no device the count is 0, one line says so on stderr, and nothing
-// opens. Only SDL's audio subsystem is started, so the display driver can use SDL too.
+// sound server and no device the count is 0, one line says so on stderr, nothing opens,
+// and SDL's audio subsystem is stopped again (its device watcher would otherwise wake
+// every second); the next count starts it anew. Only SDL's audio and timer subsystems
+// are started, so the display driver can use SDL too.
 #pragma once
 
 #include "platform/audio/WaveOut.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
 class CSdlWaveOut final : public CWaveOutDriver {
 public:
-    CSdlWaveOut() = default;
+    CSdlWaveOut();
     ~CSdlWaveOut() override;
     CSdlWaveOut(const CSdlWaveOut&) = delete;
     CSdlWaveOut& operator=(const CSdlWaveOut&) = delete;
@@ -44,13 +55,28 @@ public:
 
 private:
     bool StartAudio();
+    void StopAudio();
     int CountDevices();
     CDevice* FindDevice(HWAVEOUT hwo);
+    bool OpenSdlDevice(CDevice& device);
+    void NoteActivity(CDevice& device);
+    void ArmIdleTimer();
+    std::uint32_t ReleaseIdleDevices();
+    static std::uint32_t OnIdleTimer(std::uint32_t nInterval, void* pParam);
 
-    std::mutex m_mutex; // guards the members below (never taken on the audio thread)
+    // Guards every member below and each device's SDL device id, open state and
+    // activity time. Taken by the caller's thread and SDL's timer thread, never by the
+    // audio thread; taken before a device lock, never while one is held.
+    std::mutex m_mutex;
     bool m_bStarted{false};
     bool m_bAvailable{false};
     bool m_bReportedNone{false};
+    bool m_bTimerStarted{false};
+    bool m_bTimerArmed{false};
+    int m_idleTimer{0}; // SDL's id of the last idle timer armed, 0 before the first
     std::vector<CDevice*> m_devices;
     std::atomic<BUFFERSTARTHOOK> m_pfnStartHook{nullptr};
+    // The idle timer finds its driver by this number among the live drivers.
+    std::uintptr_t m_nSerial{0};
+    CSdlWaveOut* m_pNextLive{nullptr};
 };

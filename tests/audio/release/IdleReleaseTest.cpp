@@ -1,0 +1,195 @@
+// The SDL driver against a real sound server (scripts/with-sound-server): an open
+// handle left idle releases its SDL device, so no audio thread stays behind, and the
+// next write opens it again and plays its buffer whole, sample for sample, as the
+// server's null sink monitor records it.
+#include "platform/audio/WaveOut.h"
+#include "platform/drivers/sdl_audio/SdlWaveOut.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+constexpr DWORD RATE = 44200;
+constexpr int PATTERN_SAMPLES = RATE / 5;                  // 200 ms
+constexpr auto RELEASE_DEADLINE = std::chrono::seconds(5); // the release comes after about 1 s
+constexpr auto PLAY_DEADLINE = std::chrono::seconds(5);
+constexpr std::uintmax_t READY_BYTES = 4420; // 50 ms of the monitor's silence
+
+using CSteady = std::chrono::steady_clock;
+
+// Threads of SDL's audio output: SDL names each after its device.
+int CountAudioThreads() {
+    int nThreads = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string strName;
+        std::getline(comm, strName);
+        if (strName.rfind("SDLAudioP", 0) == 0) ++nThreads;
+    }
+    return nThreads;
+}
+
+template <typename PRED> bool WaitFor(PRED pred, CSteady::duration deadline) {
+    const CSteady::time_point end = CSteady::now() + deadline;
+    while (!pred()) {
+        if (CSteady::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void CountDone(HWAVEOUT, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR, DWORD_PTR) {
+    if (uMsg == WOM_DONE) reinterpret_cast<std::atomic<int>*>(dwInstance)->fetch_add(1);
+}
+
+// parec writing the null sink's monitor to a file, stopped by its PID.
+class CCapture {
+public:
+    bool Start(const std::string& strPath) {
+        const char* pszMonitor = std::getenv("TONQUIL_SINK_MONITOR");
+        if (!pszMonitor) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const std::string strDevice = std::string("--device=") + pszMonitor;
+        const char* argv[] = {"parec",           "--raw",        "--format=s16le",
+                              "--rate=44200",    "--channels=1", "--latency-msec=5",
+                              strDevice.c_str(), nullptr};
+        const int nError =
+            posix_spawnp(&m_pid, "parec", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (nError != 0) return false;
+        return WaitFor(
+            [&] {
+                std::error_code error;
+                return std::filesystem::file_size(strPath, error) >= READY_BYTES;
+            },
+            std::chrono::seconds(5));
+    }
+    void Stop() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    ~CCapture() { Stop(); }
+
+private:
+    pid_t m_pid{-1};
+};
+
+std::vector<short> ReadSamples(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<short> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<short>(static_cast<unsigned char>(bytes[2 * i]) |
+                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return samples;
+}
+
+// A tone that never repeats a run of samples within its length, so one match places it.
+std::vector<short> Pattern() {
+    std::vector<short> samples(PATTERN_SAMPLES);
+    for (int i = 0; i < PATTERN_SAMPLES; ++i)
+        samples[i] = static_cast<short>(8000 * std::sin(0.05 * i + 1e-5 * i * i) + 1);
+    return samples;
+}
+
+class IdleReleaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("TONQUIL_SINK_MONITOR"), nullptr) << "run me under scripts/with-sound-server";
+        char szDir[] = "/tmp/tonquil-idle-release-XXXXXX";
+        ASSERT_NE(mkdtemp(szDir), nullptr);
+        m_dir = szDir;
+        m_samples = Pattern();
+        m_hdr.lpData = reinterpret_cast<char*>(m_samples.data());
+        m_hdr.dwBufferLength = static_cast<DWORD>(m_samples.size() * sizeof(short));
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    MMRESULT Open() {
+        const WAVEFORMATEX wfx{WAVE_FORMAT_PCM, 1, RATE, RATE * 2, 2, 16, 0};
+        return m_driver.Open(&m_hwo, 0, &wfx, reinterpret_cast<DWORD_PTR>(&CountDone),
+                             reinterpret_cast<DWORD_PTR>(&m_nDone), CALLBACK_FUNCTION);
+    }
+    bool Released() {
+        return WaitFor([] { return CountAudioThreads() == 0; }, RELEASE_DEADLINE);
+    }
+
+    CSdlWaveOut m_driver;
+    HWAVEOUT m_hwo{nullptr};
+    std::atomic<int> m_nDone{0};
+    std::vector<short> m_samples;
+    WAVEHDR m_hdr{};
+    std::filesystem::path m_dir;
+};
+} // namespace
+
+TEST_F(IdleReleaseTest, IdleHandleReleasesItsDeviceAndTheNextWritePlaysWhole) {
+    ASSERT_GE(m_driver.GetNumDevs(), 1u);
+    CCapture capture;
+    const std::string strRaw = (m_dir / "capture.raw").string();
+    ASSERT_TRUE(capture.Start(strRaw));
+
+    ASSERT_EQ(Open(), MMSYSERR_NOERROR);
+    // SDL's audio thread names itself once it runs.
+    EXPECT_TRUE(WaitFor([] { return CountAudioThreads() == 1; }, PLAY_DEADLINE));
+    // Opened and never written: released all the same, and the handle stays usable.
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(m_driver.PrepareHeader(m_hwo, &m_hdr, sizeof m_hdr), MMSYSERR_NOERROR);
+    EXPECT_EQ(m_driver.Reset(m_hwo), MMSYSERR_NOERROR);
+
+    // The write opens the device before it returns, and the buffer plays out.
+    ASSERT_EQ(m_driver.Write(m_hwo, &m_hdr, sizeof m_hdr), MMSYSERR_NOERROR);
+    EXPECT_TRUE(WaitFor([] { return CountAudioThreads() == 1; }, PLAY_DEADLINE));
+    ASSERT_TRUE(WaitFor([&] { return m_nDone.load() == 1; }, PLAY_DEADLINE));
+    EXPECT_EQ(m_hdr.dwFlags, WHDR_PREPARED | WHDR_DONE);
+
+    // Idle again: released, then unprepared and closed without a device.
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(m_driver.UnprepareHeader(m_hwo, &m_hdr, sizeof m_hdr), MMSYSERR_NOERROR);
+    EXPECT_EQ(m_driver.Close(m_hwo), MMSYSERR_NOERROR);
+    EXPECT_EQ(m_driver.Reset(m_hwo), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(m_nDone.load(), 1);
+
+    capture.Stop();
+    const std::vector<short> captured = ReadSamples(strRaw);
+    auto it = std::search(captured.begin(), captured.end(), m_samples.begin(), m_samples.end());
+    EXPECT_NE(it, captured.end()) << "the buffer written after the release did not play whole";
+}
+
+TEST_F(IdleReleaseTest, ABufferLongerThanTheIdleTimeIsNotCut) {
+    ASSERT_GE(m_driver.GetNumDevs(), 1u);
+    ASSERT_EQ(Open(), MMSYSERR_NOERROR);
+    // 1.6 s in one buffer: the device must stay open until it has played out.
+    std::vector<short> longTone(RATE * 8 / 5, 1000);
+    WAVEHDR hdr{};
+    hdr.lpData = reinterpret_cast<char*>(longTone.data());
+    hdr.dwBufferLength = static_cast<DWORD>(longTone.size() * sizeof(short));
+    ASSERT_EQ(m_driver.PrepareHeader(m_hwo, &hdr, sizeof hdr), MMSYSERR_NOERROR);
+    ASSERT_EQ(m_driver.Write(m_hwo, &hdr, sizeof hdr), MMSYSERR_NOERROR);
+    ASSERT_TRUE(WaitFor([&] { return m_nDone.load() == 1; }, PLAY_DEADLINE));
+    EXPECT_EQ(hdr.dwFlags, WHDR_PREPARED | WHDR_DONE);
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(m_driver.Close(m_hwo), MMSYSERR_NOERROR);
+}
