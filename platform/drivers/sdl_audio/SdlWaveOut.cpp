@@ -29,8 +29,21 @@ constexpr const char* SERVER_LATENCY_MS = "20";
 constexpr Uint64 IDLE_RELEASE_MS = 1000;
 // A sound server skips the first few milliseconds a new stream sends while it catches up
 // with it (measured: up to 4 ms); a buffer written right after a reopen would lose its
-// start. So every fresh SDL device begins with two device buffers of silence.
-constexpr DWORD LEAD_IN_FRAMES = 2 * DEVICE_BUFFER_FRAMES;
+// start. So every fresh SDL device begins with silence: at least two device buffers, and
+// at least the server's buffer, so that the first tone waits in the server as long as
+// every later one does and is cut after its full length, not late.
+constexpr DWORD MIN_LEAD_IN_FRAMES = 2 * DEVICE_BUFFER_FRAMES;
+
+// The silence a fresh device begins with, in frames: the server buffer the environment
+// asks for (PULSE_LATENCY_MSEC), rounded up to whole device buffers.
+DWORD LeadInFrames(int nSamplesPerSec) {
+    const char* pszLatency = std::getenv("PULSE_LATENCY_MSEC");
+    const long nLatencyMs = pszLatency ? std::strtol(pszLatency, nullptr, 10) : 0;
+    if (nLatencyMs <= 0 || nSamplesPerSec <= 0) return MIN_LEAD_IN_FRAMES;
+    const long long nFrames = static_cast<long long>(nLatencyMs) * nSamplesPerSec / 1000;
+    const long long nBuffers = (nFrames + DEVICE_BUFFER_FRAMES - 1) / DEVICE_BUFFER_FRAMES;
+    return std::max<DWORD>(MIN_LEAD_IN_FRAMES, static_cast<DWORD>(nBuffers * DEVICE_BUFFER_FRAMES));
+}
 
 // The live drivers, for the idle timer: SDL's timer thread may still run a timer whose
 // driver is gone, so the timer carries its driver's serial number and looks it up here;
@@ -238,7 +251,7 @@ bool CSdlWaveOut::OpenSdlDevice(CDevice& device) {
     const char* pszName = device.strName.empty() ? nullptr : device.strName.c_str();
     // No changes allowed: SDL converts to whatever the server plays.
     device.id = SDL_OpenAudioDevice(pszName, 0, &device.spec, &have, 0);
-    device.nLeadInBytes = LEAD_IN_FRAMES * device.nFrameBytes;
+    device.nLeadInBytes = LeadInFrames(device.spec.freq) * device.nFrameBytes;
     return device.id != 0;
 }
 
