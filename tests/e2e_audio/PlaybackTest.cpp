@@ -9,22 +9,17 @@
 
 #include "platform/audio/WaveOut.h"
 #include "platform/base/Clock.h"
+#include "tests/e2e_audio/SinkCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 const char ALL_KEYS[] = "123A456B789C*0#D";
@@ -33,70 +28,6 @@ constexpr DWORD GAP_MS = 25;
 constexpr DWORD STREAM_SETTLE_MS = 500;
 constexpr int TONE_SAMPLES = 7072;
 constexpr int DEVICE_BUFFER = 256;
-constexpr std::uintmax_t READY_BYTES = 4420; // 50 ms of the monitor's silence
-
-std::string Output(const std::string& strCommand) {
-    std::string strOut;
-    if (std::FILE* pPipe = popen(strCommand.c_str(), "r")) {
-        char buf[512];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, pPipe))
-            strOut.append(buf, n);
-        pclose(pPipe);
-    }
-    return strOut;
-}
-
-int CountLines(const std::string& str) { return static_cast<int>(std::count(str.begin(), str.end(), '\n')); }
-
-// parec writing the monitor's raw samples to a file, started and stopped by its PID.
-class CCapture {
-public:
-    bool Start(const std::string& strPath) {
-        const char* pszMonitor = std::getenv("TONQUIL_SINK_MONITOR");
-        if (!pszMonitor) return false;
-        const int nBefore = CountLines(Output("pactl list short source-outputs"));
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::string strDevice = std::string("--device=") + pszMonitor;
-        const char* argv[] = {"parec",           "--raw",        "--format=s16le",
-                              "--rate=44200",    "--channels=1", "--latency-msec=5",
-                              strDevice.c_str(), nullptr};
-        const int nError =
-            posix_spawnp(&m_pid, "parec", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (nError != 0) return false;
-        // Recording once the server lists one more reader and its silence reaches the file.
-        for (int i = 0; i < 500; ++i) {
-            std::error_code error;
-            if (CountLines(Output("pactl list short source-outputs")) > nBefore &&
-                std::filesystem::file_size(strPath, error) >= READY_BYTES)
-                return true;
-            usleep(10000);
-        }
-        return false;
-    }
-    void Stop() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-    ~CCapture() { Stop(); }
-
-private:
-    pid_t m_pid{-1};
-};
-
-std::vector<short> ReadSamples(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<short> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<short>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    return samples;
-}
 
 void WriteWav(const std::string& strPath, const std::vector<short>& samples) {
     std::ofstream out(strPath, std::ios::binary);
@@ -176,7 +107,8 @@ TEST_F(PlaybackTest, CapturedSamplesAreTheKeyWaveformsAndDecode) {
         const std::string strWav = (m_dir / "capture.wav").string();
         WriteWav(strWav, samples);
         std::string strDecoded;
-        const std::string strOut = Output("multimon-ng -q -c -a DTMF -t wav " + strWav + " 2>/dev/null");
+        const std::string strOut =
+            CommandOutput("multimon-ng -q -c -a DTMF -t wav " + strWav + " 2>/dev/null");
         for (std::size_t i = strOut.find("DTMF: "); i != std::string::npos; i = strOut.find("DTMF: ", i + 1))
             strDecoded += strOut[i + 6];
         EXPECT_EQ(strDecoded, ALL_KEYS);

@@ -4,6 +4,7 @@
 // server's null sink monitor records it.
 #include "platform/audio/WaveOut.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
+#include "tests/e2e_audio/SinkCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +14,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 constexpr DWORD RATE = 44200;
 constexpr int PATTERN_SAMPLES = RATE / 5;                  // 200 ms
 constexpr auto RELEASE_DEADLINE = std::chrono::seconds(5); // the release comes after about 1 s
 constexpr auto PLAY_DEADLINE = std::chrono::seconds(5);
-constexpr std::uintmax_t READY_BYTES = 4420; // 50 ms of the monitor's silence
 
 using CSteady = std::chrono::steady_clock;
 
@@ -58,52 +52,6 @@ template <typename PRED> bool WaitFor(PRED pred, CSteady::duration deadline) {
 
 void CountDone(HWAVEOUT, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR, DWORD_PTR) {
     if (uMsg == WOM_DONE) reinterpret_cast<std::atomic<int>*>(dwInstance)->fetch_add(1);
-}
-
-// parec writing the null sink's monitor to a file, stopped by its PID.
-class CCapture {
-public:
-    bool Start(const std::string& strPath) {
-        const char* pszMonitor = std::getenv("TONQUIL_SINK_MONITOR");
-        if (!pszMonitor) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const std::string strDevice = std::string("--device=") + pszMonitor;
-        const char* argv[] = {"parec",           "--raw",        "--format=s16le",
-                              "--rate=44200",    "--channels=1", "--latency-msec=5",
-                              strDevice.c_str(), nullptr};
-        const int nError =
-            posix_spawnp(&m_pid, "parec", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (nError != 0) return false;
-        return WaitFor(
-            [&] {
-                std::error_code error;
-                return std::filesystem::file_size(strPath, error) >= READY_BYTES;
-            },
-            std::chrono::seconds(5));
-    }
-    void Stop() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-    ~CCapture() { Stop(); }
-
-private:
-    pid_t m_pid{-1};
-};
-
-std::vector<short> ReadSamples(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<short> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<short>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    return samples;
 }
 
 // A tone that never repeats a run of samples within its length, so one match places it.
