@@ -9,34 +9,26 @@
 // the baseline (ui_empty_window, beside this harness) alternate, so both see the same
 // machine; the medians are compared. Then one instance of each stays open and idle, and
 // the processor ticks it uses (user + system, from /proc/PID/stat) are counted.
+#include "bench/ui/ProbedChild.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr int DEFAULT_RUNS = 15;
 constexpr int DEFAULT_IDLE_SECONDS = 10;
-constexpr int PROBE_FD = 3;
-constexpr int FIRST_FRAME_TIMEOUT_MS = 20000;
 // Lets the program settle before idle counting: its first expose and the server's
 // replies, and the sound device it opened at start, which it releases after a second
 // of silence. An idle program is one that has been left alone.
@@ -44,77 +36,9 @@ constexpr int SETTLE_MS = 2000;
 constexpr double START_UP_GOAL_RATIO = 1.3;
 constexpr const char* BASELINE_NAME = "ui_empty_window";
 
-struct CChild {
-    pid_t nPid{-1};
-    double dStartUpMs{0};
-};
-
-std::uint64_t MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::uint64_t(now.tv_sec) * 1000000000ULL + std::uint64_t(now.tv_nsec);
-}
-
 void SleepMs(int nMs) {
     timespec delay{nMs / 1000, (nMs % 1000) * 1000000L};
     while (nanosleep(&delay, &delay) != 0 && errno == EINTR) {}
-}
-
-// Ends the child; the processor time it used in all, in milliseconds.
-double Stop(pid_t nPid) {
-    kill(nPid, SIGTERM);
-    int nStatus = 0;
-    rusage usage{};
-    wait4(nPid, &nStatus, 0, &usage);
-    auto ms = [](const timeval& tv) { return double(tv.tv_sec) * 1e3 + double(tv.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// Starts argv with the probe on a pipe and waits for its first frame; the child keeps running.
-std::optional<CChild> Start(const std::vector<std::string>& argv) {
-    int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    std::vector<std::string> env{"TONQUIL_FIRST_FRAME_FD=" + std::to_string(PROBE_FD)};
-    for (char** p = environ; *p; ++p)
-        if (std::strncmp(*p, "TONQUIL_FIRST_FRAME_FD=", 23) != 0) env.emplace_back(*p);
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The read end may itself be number PROBE_FD: close it before the write end moves there.
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], PROBE_FD);
-    if (fds[1] != PROBE_FD) posix_spawn_file_actions_addclose(&actions, fds[1]);
-    // The program's own output would only interleave with the figures.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    CChild child;
-    std::uint64_t nSpawnNs = MonotonicNs();
-    int nError = posix_spawn(&child.nPid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (nError != 0) {
-        close(fds[0]);
-        std::fprintf(stderr, "ui_startup_harness: cannot start %s: %s\n", args[0], std::strerror(nError));
-        return std::nullopt;
-    }
-    pollfd wait{fds[0], POLLIN, 0};
-    char line[64] = {};
-    ssize_t nRead = poll(&wait, 1, FIRST_FRAME_TIMEOUT_MS) == 1 ? read(fds[0], line, sizeof line - 1) : -1;
-    close(fds[0]);
-    if (nRead <= 0) {
-        std::fprintf(stderr, "ui_startup_harness: %s presented no frame\n", args[0]);
-        Stop(child.nPid);
-        return std::nullopt;
-    }
-    child.dStartUpMs = double(std::strtoull(line, nullptr, 10) - nSpawnNs) / 1e6;
-    return child;
 }
 
 // User plus system ticks of a running process.
@@ -149,20 +73,20 @@ struct START_UP {
 };
 
 std::optional<START_UP> StartUpOnce(const std::vector<std::string>& argv) {
-    std::optional<CChild> child = Start(argv);
+    std::optional<CProbedChild> child = StartProbed(argv);
     if (!child) return std::nullopt;
-    double dCpuMs = Stop(child->nPid);
+    double dCpuMs = StopProbed(child->nPid);
     return START_UP{child->dStartUpMs, dCpuMs};
 }
 
 std::optional<long> IdleTicks(const std::vector<std::string>& argv, int nSeconds) {
-    std::optional<CChild> child = Start(argv);
+    std::optional<CProbedChild> child = StartProbed(argv);
     if (!child) return std::nullopt;
     SleepMs(SETTLE_MS);
     long nBefore = CpuTicks(child->nPid);
     SleepMs(nSeconds * 1000);
     long nAfter = CpuTicks(child->nPid);
-    Stop(child->nPid);
+    StopProbed(child->nPid);
     if (nBefore < 0 || nAfter < 0) return std::nullopt;
     return nAfter - nBefore;
 }
