@@ -42,9 +42,9 @@ OVERSHOOT g_replay, g_sleepsAlone;
 
 void BM_FastReplay(benchmark::State& state) {
     CHeadlessDisplay display;
-    SetDisplayDriver(&display);
+    CScopedDisplayDriver displayScope(display.Driver());
     CFakeWaveOut audio;
-    SetWaveOutDriver(&audio);
+    CScopedWaveOutDriver audioScope(audio);
     for (auto _ : state) {
         Clock::time_point start, end;
         for (int nID : KEY_IDS)
@@ -62,8 +62,6 @@ void BM_FastReplay(benchmark::State& state) {
         g_replay.dTotalMs += dMs - SLEEPS_MS;
         ++g_replay.nReplays;
     }
-    SetWaveOutDriver(nullptr);
-    SetDisplayDriver(static_cast<CDisplayDriver*>(nullptr));
 }
 BENCHMARK(BM_FastReplay)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -85,6 +83,9 @@ BENCHMARK(BM_SleepsAlone)->UseManualTime()->Iterations(5)->Unit(benchmark::kMill
 } // namespace
 
 int main(int argc, char** argv) {
+    // Real time: the figure is what the sleeps cost on the machine's clock.
+    CSteadyClock clock;
+    CScopedClock clockScope(clock);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

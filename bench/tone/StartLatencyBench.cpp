@@ -4,6 +4,7 @@
 // one device buffer. Run it under scripts/with-sound-server.
 #include "tone/DtmfPlayer.h"
 
+#include "platform/base/Clock.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
 
 #include <benchmark/benchmark.h>
@@ -112,7 +113,9 @@ BENCHMARK(BM_PlayKeyToFirstCallback)->UseManualTime()->Iterations(200)->Unit(ben
 } // namespace
 
 int main(int argc, char** argv) {
-    SetWaveOutDriver(&g_driver);
+    CSteadyClock clock;
+    CScopedClock clockScope(clock);
+    CScopedWaveOutDriver audioScope(g_driver);
     g_driver.SetBufferStartHook(&OnBufferStart);
     if (waveOutGetNumDevs() == 0) {
         std::puts("tone_start_latency: no sound output device; run it under scripts/with-sound-server");
@@ -120,7 +123,6 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    SetWaveOutDriver(nullptr);
     if (g_dPeriod <= 0.0 || g_dLatency <= 0.0) return 0;
     const double dRatio = g_dLatency / g_dPeriod;
     std::printf("PlayKey to first callback with its samples: %.2f ms mean, one device buffer: %.2f ms, "

@@ -1,25 +1,21 @@
 // The waveform-audio calls: each forwards to the installed driver.
 #include "platform/audio/WaveOut.h"
 
-#include "platform/drivers/sdl_audio/SdlWaveOut.h"
-
 #include <atomic>
 
 namespace {
 std::atomic<CWaveOutDriver*> g_pWaveOutDriver{nullptr};
-
-CWaveOutDriver& DefaultDriver() {
-    static CSdlWaveOut s_sdlDriver;
-    return s_sdlDriver;
-}
 } // namespace
 
 CWaveOutDriver& GetWaveOutDriver() {
     CWaveOutDriver* pDriver = g_pWaveOutDriver.load(std::memory_order_acquire);
-    return pDriver ? *pDriver : DefaultDriver();
+    if (!pDriver) ReportNoDriver("waveform-audio");
+    return *pDriver;
 }
 
-void SetWaveOutDriver(CWaveOutDriver* pDriver) { g_pWaveOutDriver.store(pDriver, std::memory_order_release); }
+CWaveOutDriver* SetWaveOutDriver(CWaveOutDriver* pDriver) {
+    return g_pWaveOutDriver.exchange(pDriver, std::memory_order_acq_rel);
+}
 
 UINT waveOutGetNumDevs() { return GetWaveOutDriver().GetNumDevs(); }
 

@@ -2,13 +2,14 @@
 // queue them, cut them, close the device. A finished or cut buffer comes back through
 // the caller's callback function as WOM_DONE, on the service's own thread.
 //
-// The calls are thin: each one forwards to the process-wide CWaveOutDriver, the SDL
-// audio driver unless a test has installed another (the recording fake). Every driver
+// The calls are thin: each one forwards to the process-wide CWaveOutDriver that the
+// program's entry installed (the SDL audio driver; in tests, the recording fake). Every driver
 // keeps the same rules (WaveOutRules.h): a null handle fails without effect, a buffer
 // must be prepared and hold data before it is written, and open refuses a format it
 // cannot play.
 #pragma once
 
+#include "platform/base/DriverSeam.h"
 #include "platform/base/Types.h"
 
 using MMRESULT = UINT;
@@ -97,8 +98,8 @@ public:
     virtual MMRESULT Close(HWAVEOUT hwo) = 0;
 };
 
-// The driver the calls go to; the SDL audio driver, made on first use, unless another
-// was installed.
+// The installed driver the calls go to.
 CWaveOutDriver& GetWaveOutDriver();
-// Installs pDriver (not owned); nullptr restores the SDL audio driver.
-void SetWaveOutDriver(CWaveOutDriver* pDriver);
+// Installs pDriver (not owned) and returns the driver it replaces.
+CWaveOutDriver* SetWaveOutDriver(CWaveOutDriver* pDriver);
+using CScopedWaveOutDriver = CScopedDriver<CWaveOutDriver, SetWaveOutDriver>;

@@ -22,13 +22,16 @@ void CVirtualClock::AdvanceTo(std::uint64_t nMs) {
 }
 
 namespace {
-CSteadyClock g_steadyClock;
-std::atomic<CClock*> g_pClock{&g_steadyClock};
+std::atomic<CClock*> g_pClock{nullptr};
 } // namespace
 
-CClock& GetClock() { return *g_pClock.load(std::memory_order_acquire); }
+CClock& GetClock() {
+    CClock* pClock = g_pClock.load(std::memory_order_acquire);
+    if (!pClock) ReportNoDriver("clock");
+    return *pClock;
+}
 
-void SetClock(CClock* pClock) { g_pClock.store(pClock ? pClock : &g_steadyClock, std::memory_order_release); }
+CClock* SetClock(CClock* pClock) { return g_pClock.exchange(pClock, std::memory_order_acq_rel); }
 
 void Sleep(DWORD nMilliseconds) { GetClock().SleepMs(nMilliseconds); }
 

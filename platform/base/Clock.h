@@ -3,6 +3,7 @@
 // and timers fire by virtual time, so no test waits on the wall clock.
 #pragma once
 
+#include "platform/base/DriverSeam.h"
 #include "platform/base/Types.h"
 
 #include <cstdint>
@@ -39,10 +40,11 @@ private:
     std::uint64_t m_nNow{0};
 };
 
-// The process-wide clock; the steady clock until a test installs another.
+// The installed process-wide clock.
 CClock& GetClock();
-// Installs pClock (not owned) as the process-wide clock; nullptr restores the steady clock.
-void SetClock(CClock* pClock);
+// Installs pClock (not owned) as the process-wide clock and returns the one it replaces.
+CClock* SetClock(CClock* pClock);
+using CScopedClock = CScopedDriver<CClock, SetClock>;
 
 // The platform's calls.
 void Sleep(DWORD nMilliseconds);

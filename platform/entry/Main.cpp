@@ -1,6 +1,8 @@
-// The process entry. It builds the four start arguments the program's WinMain takes:
-// the module's instance handle, no previous instance, the command line (the arguments
-// after the program name, joined by spaces, as UTF-16) and SW_SHOW.
+// The process entry. It installs the program's drivers, then builds the four start
+// arguments the program's WinMain takes: the module's instance handle, no previous
+// instance, the command line (the arguments after the program name, joined by spaces,
+// as UTF-16) and SW_SHOW.
+#include "platform/entry/ProductionDrivers.h"
 #include "platform/framework/WinApp.h"
 
 #include <string>
@@ -58,6 +60,7 @@ std::u16string CommandLine(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    InstallProductionDrivers();
     std::u16string strCmdLine = CommandLine(argc, argv);
     return WinMain(reinterpret_cast<HINSTANCE>(&g_moduleInstance), nullptr, strCmdLine.data(), SW_SHOW);
 }

@@ -2,6 +2,7 @@
 // programs. Production spawns real helper programs; tests install a recording fake.
 #pragma once
 
+#include "platform/base/DriverSeam.h"
 #include "platform/base/Types.h"
 #include "platform/string/CString.h"
 
@@ -13,7 +14,8 @@ public:
     virtual BOOL StartProgram(const CString& strProgram, const CString& strCommandLine) = 0;
 };
 
-// The process-wide driver; the spawning driver until a test installs another.
+// The installed process-wide driver.
 CProcessDriver& GetProcessDriver();
-// Installs pDriver (not owned); nullptr restores the spawning driver.
-void SetProcessDriver(CProcessDriver* pDriver);
+// Installs pDriver (not owned) and returns the driver it replaces.
+CProcessDriver* SetProcessDriver(CProcessDriver* pDriver);
+using CScopedProcessDriver = CScopedDriver<CProcessDriver, SetProcessDriver>;

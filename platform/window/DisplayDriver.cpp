@@ -1,19 +1,15 @@
-// The process-wide display driver: the installed one, or else the SDL window driver,
-// made on first use so that a program that never opens a window never starts SDL.
+// The process-wide display driver, as the program's entry or a test installed it.
 #include "platform/window/DisplayDriver.h"
-
-#include "platform/drivers/sdl_display/SdlDisplay.h"
-
-#include <memory>
 
 namespace {
 CDisplayDriver* g_pInstalledDriver = nullptr;
 } // namespace
 
 CDisplayDriver& GetDisplayDriver() {
-    if (g_pInstalledDriver) return *g_pInstalledDriver;
-    static CSdlDisplay s_sdlDisplay;
-    return s_sdlDisplay;
+    if (!g_pInstalledDriver) ReportNoDriver("display");
+    return *g_pInstalledDriver;
 }
 
-void SetDisplayDriver(CDisplayDriver* pDriver) { g_pInstalledDriver = pDriver; }
+CDisplayDriver* SetDisplayDriver(CDisplayDriver* pDriver) {
+    return std::exchange(g_pInstalledDriver, pDriver);
+}

@@ -2,15 +2,18 @@
 //
 // The window system keeps every window, control and message itself; a driver gives it
 // top-level surfaces to paint, the font's measures, and the person's input. One
-// process-wide driver: SDL2 in production, headless in tests.
+// process-wide driver, which the program's entry chooses: SDL2 in production,
+// headless in tests.
 #pragma once
 
+#include "platform/base/DriverSeam.h"
 #include "platform/base/Types.h"
 #include "platform/window/Painter.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 // A top-level surface of the driver's, one per top-level window.
 using SURFACE_ID = std::uint32_t;
@@ -57,7 +60,8 @@ public:
     }
 };
 
-// The process-wide driver: the one installed with SetDisplayDriver, or else the SDL
-// driver, made on first use.
+// The process-wide driver, installed by the program's entry (a test: its own).
 CDisplayDriver& GetDisplayDriver();
-void SetDisplayDriver(CDisplayDriver* pDriver);
+// Installs pDriver (not owned) and returns the driver it replaces.
+CDisplayDriver* SetDisplayDriver(CDisplayDriver* pDriver);
+using CScopedDisplayDriver = CScopedDriver<CDisplayDriver, SetDisplayDriver>;

@@ -3,6 +3,7 @@
 // completions on the service's own thread. The SDL driver is run with no sound server
 // reachable, as on a machine without sound.
 #include "platform/audio/WaveOut.h"
+#include "platform/base/Clock.h"
 #include "platform/drivers/fake_audio/FakeWaveOut.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
 
@@ -81,6 +82,8 @@ void ExpectFormatsRefused(CWaveOutDriver& driver) {
 } // namespace
 
 TEST(FakeWaveOut, NullHandlesAndRefusedFormats) {
+    CVirtualClock clock;
+    CScopedClock clockScope(clock);
     CFakeWaveOut fake;
     ExpectNullHandleRefused(fake);
     ExpectFormatsRefused(fake);
@@ -95,6 +98,8 @@ TEST(FakeWaveOut, NullHandlesAndRefusedFormats) {
 }
 
 TEST(FakeWaveOut, BuffersMustBePreparedHoldDataAndNotBeQueued) {
+    CVirtualClock clock;
+    CScopedClock clockScope(clock);
     CFakeWaveOut fake;
     std::vector<std::pair<WAVEHDR*, std::thread::id>> done;
     const WAVEFORMATEX wfx = Pcm(1, 16);
@@ -139,8 +144,10 @@ TEST(FakeWaveOut, BuffersMustBePreparedHoldDataAndNotBeQueued) {
 }
 
 TEST(FakeWaveOut, RecordsCallsInOrderAndFinishesBuffersWhenTold) {
+    CVirtualClock clock;
+    CScopedClock clockScope(clock);
     CFakeWaveOut fake;
-    SetWaveOutDriver(&fake);
+    CScopedWaveOutDriver audioScope(fake);
     std::vector<std::pair<WAVEHDR*, std::thread::id>> done;
     const WAVEFORMATEX wfx = Pcm(1, 16);
     HWAVEOUT hwo = nullptr;
@@ -179,7 +186,6 @@ TEST(FakeWaveOut, RecordsCallsInOrderAndFinishesBuffersWhenTold) {
               (std::vector{GetNumDevs, Open, Open, Open, PrepareHeader, Write, PrepareHeader, Write, Close}));
     EXPECT_EQ(fake.Calls(Open)[2].hwo, hwo);
     EXPECT_EQ(fake.Calls(Write)[1].pwh, &hdrs[1]);
-    SetWaveOutDriver(nullptr);
 }
 
 TEST(SdlWaveOut, WithoutASoundServerThereIsNoDeviceAndOneLine) {

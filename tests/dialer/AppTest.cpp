@@ -87,7 +87,7 @@ private:
 
 TEST_F(CKeypadTest, KeypadThatCannotOpenEndsTheRunSilently) {
     CNoWindowDisplay display(Display().Driver());
-    SetDisplayDriver(&display);
+    CScopedDisplayDriver displayScope(display);
     int nDestroyed = 0;
     std::size_t nCloses = 0;
     int nExit = -1;

@@ -81,19 +81,6 @@ protected:
     // The tone engine starts this long after the dialog opens.
     static constexpr DWORD START_MS = 100;
 
-    void SetUp() override {
-        SetClock(&m_clock);
-        SetDisplayDriver(&m_display);
-        SetWaveOutDriver(&m_audio);
-        SetProcessDriver(&m_process);
-    }
-    void TearDown() override {
-        SetProcessDriver(nullptr);
-        SetWaveOutDriver(nullptr);
-        SetDisplayDriver(static_cast<CDisplayDriver*>(nullptr));
-        SetClock(nullptr);
-    }
-
     CHeadlessDisplay& Display() { return m_display; }
     CFakeWaveOut& Audio() { return m_audio; }
 
@@ -138,5 +125,10 @@ protected:
     CHeadlessDisplay m_display;
     CFakeWaveOut m_audio;
     CRecordingProcessDriver m_process;
+    // Installed for the life of each test, after the drivers they name and gone before them.
+    CScopedClock m_clockScope{m_clock};
+    CScopedDisplayDriver m_displayScope{m_display.Driver()};
+    CScopedWaveOutDriver m_audioScope{m_audio};
+    CScopedProcessDriver m_processScope{m_process};
     CTonquilDialog* m_pDialog{nullptr};
 };

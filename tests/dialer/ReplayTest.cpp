@@ -195,7 +195,7 @@ private:
 
 TEST_F(CReplayTest, TapDuringAReplayIsAppendedAfterIt) {
     CArmedClock clock;
-    SetClock(&clock);
+    CScopedClock clockScope(clock);
     Tap("12");
     WaitForStart();
     Display().Call([this, &clock] {

@@ -33,13 +33,13 @@ std::string MainDisplayText() {
 
 int main() {
     CVirtualClock clock;
-    SetClock(&clock);
+    CScopedClock clockScope(clock);
     CHeadlessDisplay display;
-    SetDisplayDriver(&display);
+    CScopedDisplayDriver displayScope(display.Driver());
     CFakeWaveOut audio;
-    SetWaveOutDriver(&audio);
+    CScopedWaveOutDriver audioScope(audio);
     CRecordingProcessDriver process;
-    SetProcessDriver(&process);
+    CScopedProcessDriver processScope(process);
 
     std::string afterReplays, afterClear;
     int nStatus = 0;
@@ -63,11 +63,6 @@ int main() {
         TCHAR szCmdLine[] = u"";
         nStatus = FrameworkMain(nullptr, nullptr, szCmdLine, SW_SHOW);
     }
-
-    SetProcessDriver(nullptr);
-    SetWaveOutDriver(nullptr);
-    SetDisplayDriver(static_cast<CDisplayDriver*>(nullptr));
-    SetClock(nullptr);
 
     bool bOk = true;
     auto check = [&](bool bCondition, const char* pszWhat) {

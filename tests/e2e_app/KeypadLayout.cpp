@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
     }
 
     CVirtualClock clock;
-    SetClock(&clock);
+    CScopedClock clockScope(clock);
     bool bSaved = true;
     CHeadlessDisplay display;
-    SetDisplayDriver(&display);
+    CScopedDisplayDriver displayScope(display.Driver());
     CFakeWaveOut audio;
-    SetWaveOutDriver(&audio);
+    CScopedWaveOutDriver audioScope(audio);
 
     {
         CLayoutDialog dlg;
@@ -92,9 +92,5 @@ int main(int argc, char** argv) {
         display.Close();
         dlg.DoModal();
     }
-
-    SetWaveOutDriver(nullptr);
-    SetDisplayDriver(static_cast<CDisplayDriver*>(nullptr));
-    SetClock(nullptr);
     return bSaved ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/audio/WaveOut.h"
 #include "platform/base/Clock.h"
+#include "platform/drivers/sdl_audio/SdlWaveOut.h"
 #include "tests/e2e_audio/SinkCapture.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
     std::filesystem::path m_dir;
+    // The real service, on the machine's clock.
+    CSteadyClock m_clock;
+    CSdlWaveOut m_audio;
+    CScopedClock m_clockScope{m_clock};
+    CScopedWaveOutDriver m_audioScope{m_audio};
 };
 } // namespace
 

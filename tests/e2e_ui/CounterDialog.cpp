@@ -104,7 +104,8 @@ END_ROUTING()
 
 } // namespace
 
-int main() {
+// On the program's own entry, so it runs on the drivers the program runs on.
+int WinMain(HINSTANCE, HINSTANCE, LPTSTR, int) {
     CCounterDialog dialog;
     INT_PTR nResult = dialog.DoModal();
     std::printf("result %d\n", int(nResult));

@@ -56,16 +56,6 @@ BOOL CTestDialog::InitDialog() {
     return TRUE;
 }
 
-void DialogTest::SetUp() {
-    SetClock(&m_clock);
-    SetDisplayDriver(&m_display);
-}
-
-void DialogTest::TearDown() {
-    SetDisplayDriver(nullptr);
-    SetClock(nullptr);
-}
-
 std::string DialogTest::Save(const std::string& name) {
     const std::filesystem::path dir =
         std::filesystem::path(TONQUIL_BUILD_DIR) / "screenshots" / "platform_ui";

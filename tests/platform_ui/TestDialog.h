@@ -45,13 +45,12 @@ protected:
 
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // The current time and its advance since the test began.
     std::uint64_t Now() { return m_clock.NowMs(); }
     std::string Save(const std::string& name); // a screenshot of the active window; its path
 
     CVirtualClock m_clock;
     CHeadlessDisplay m_display;
+    CScopedClock m_clockScope{m_clock};
+    CScopedDisplayDriver m_displayScope{m_display.Driver()};
 };

@@ -64,15 +64,6 @@ std::string PicturePath(const std::string& name) {
 
 class CScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetClock(&m_clock);
-        SetDisplayDriver(&m_display);
-    }
-    void TearDown() override {
-        SetDisplayDriver(static_cast<CDisplayDriver*>(nullptr));
-        SetClock(nullptr);
-    }
-
     // A script step that takes the screenshot of dialog dlg.
     void Screenshot(CDialog& dlg, const std::string& path) {
         m_display.Call([this, &dlg, path] { m_bSaved = m_display.SaveScreenshot(path, dlg.GetSafeHwnd()); });
@@ -80,6 +71,8 @@ protected:
 
     CVirtualClock m_clock;
     CHeadlessDisplay m_display;
+    CScopedClock m_clockScope{m_clock};
+    CScopedDisplayDriver m_displayScope{m_display.Driver()};
     bool m_bSaved{false};
 };
 

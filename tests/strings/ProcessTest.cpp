@@ -27,13 +27,6 @@ BOOL Start(const char16_t* pszProgram, const char16_t* pszCommandLine) {
                          0, nullptr, nullptr, nullptr, nullptr);
 }
 
-// Installs a driver for one test and restores the default afterwards.
-class CDriverScope {
-public:
-    explicit CDriverScope(CProcessDriver& driver) { SetProcessDriver(&driver); }
-    ~CDriverScope() { SetProcessDriver(nullptr); }
-};
-
 void WriteExecutable(const fs::path& path, const std::string& strText,
                      fs::perms perms = fs::perms::owner_all) {
     std::ofstream(path) << strText;
@@ -49,7 +42,7 @@ std::string ReadAll(const fs::path& path) {
 
 TEST(ProcessTest, NamesWithAPathAreRefusedBeforeAnyDriver) {
     CRecordingProcessDriver driver;
-    CDriverScope scope(driver);
+    CScopedProcessDriver scope(driver);
     const char16_t* const apszRefused[] = {
         nullptr,
         u"",
@@ -68,7 +61,7 @@ TEST(ProcessTest, NamesWithAPathAreRefusedBeforeAnyDriver) {
 
 TEST(ProcessTest, RecordingDriverKeepsWhatWasAskedAndReportsItsResult) {
     CRecordingProcessDriver driver;
-    CDriverScope scope(driver);
+    CScopedProcessDriver scope(driver);
     EXPECT_EQ(Start(u"peghelp.exe", u"file:Tonquil.htm"), TRUE);
     driver.SetResult(FALSE);
     EXPECT_EQ(Start(u"peghelp.exe", nullptr), FALSE);
@@ -100,7 +93,7 @@ protected:
 
     CTempFolder m_temp;
     CSpawnProcessDriver m_driver{HelperDir().string()};
-    CDriverScope m_scope{m_driver};
+    CScopedProcessDriver m_scope{m_driver};
 };
 
 TEST_F(CSpawnFixture, StartsTheHelperWithTheCommandLineAsOneArgumentAndDoesNotWait) {

@@ -33,18 +33,14 @@ constexpr std::size_t TABLE_941_BYTES = (47 + 1024) * sizeof(short); // the 941 
 
 class AllocationFailureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetClock(&m_clock);
-        SetWaveOutDriver(&m_fake);
-    }
     void TearDown() override {
         g_nFailBytes = 0;
         m_fake.WaitDelivered();
-        SetWaveOutDriver(nullptr);
-        SetClock(nullptr);
     }
     CVirtualClock m_clock;
     CFakeWaveOut m_fake;
+    CScopedClock m_clockScope{m_clock};
+    CScopedWaveOutDriver m_audioScope{m_fake};
 };
 } // namespace
 

@@ -14,15 +14,9 @@ using enum EWaveOutCall;
 
 class PlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetClock(&m_clock);
-        SetWaveOutDriver(&m_fake);
-    }
     void TearDown() override {
         m_pPlayer.reset();
         m_fake.WaitDelivered();
-        SetWaveOutDriver(nullptr);
-        SetClock(nullptr);
     }
 
     // A ready player on the fake's devices, with the record of its start-up cleared.
@@ -52,6 +46,8 @@ protected:
 
     CVirtualClock m_clock;
     CFakeWaveOut m_fake;
+    CScopedClock m_clockScope{m_clock};
+    CScopedWaveOutDriver m_audioScope{m_fake};
     std::unique_ptr<CDtmfPlayer> m_pPlayer;
 };
 
@@ -197,7 +193,7 @@ TEST_F(PlayerTest, DeviceSearchTakesTheFirstThatAcceptsTheFormat) {
     for (const SEARCH_CASE& c : cases) {
         SCOPED_TRACE(c.nDevs);
         CFakeWaveOut fake;
-        SetWaveOutDriver(&fake);
+        CScopedWaveOutDriver audioScope(fake);
         fake.SetNumDevs(c.nDevs);
         for (UINT uDevice : c.refusing)
             fake.RefuseFormats(uDevice);
@@ -217,7 +213,6 @@ TEST_F(PlayerTest, DeviceSearchTakesTheFirstThatAcceptsTheFormat) {
         EXPECT_EQ(fake.OpenDeviceCount(), 0);
         fake.WaitDelivered();
     }
-    SetWaveOutDriver(&m_fake);
 }
 
 TEST_F(PlayerTest, OpenAsksForSixteenBitMonoAt44200) {

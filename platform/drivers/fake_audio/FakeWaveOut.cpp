@@ -24,7 +24,6 @@ CFakeWaveOut::~CFakeWaveOut() {
     }
     m_cvWork.notify_all();
     m_thread.join();
-    if (&GetWaveOutDriver() == this) SetWaveOutDriver(nullptr);
 }
 
 void CFakeWaveOut::SetNumDevs(UINT nDevs) {

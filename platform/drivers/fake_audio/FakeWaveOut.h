@@ -3,8 +3,8 @@
 // A test scripts the devices (how many, which refuse every format, what the next
 // closes return), installs the fake and runs the code under test:
 //
-//     CVirtualClock clock;  SetClock(&clock);
-//     CFakeWaveOut fake;    SetWaveOutDriver(&fake);
+//     CVirtualClock clock;  CScopedClock clockScope(clock);
+//     CFakeWaveOut fake;    CScopedWaveOutDriver audioScope(fake);
 //     fake.SetNumDevs(2);   fake.RefuseFormats(0);
 //     fake.QueueCloseResults({WAVERR_STILLPLAYING, WAVERR_STILLPLAYING});
 //     ...
@@ -14,8 +14,7 @@
 // the service's rules (WaveOutRules.h) and its flags, and delivers WOM_DONE as the real
 // service does, on a thread of its own: for every buffer a reset cuts, and for a written
 // buffer when the test tells it to finish. WaitDelivered blocks until every WOM_DONE
-// handed to that thread has been delivered. The destructor restores the default driver
-// if the fake is still installed.
+// handed to that thread has been delivered.
 #pragma once
 
 #include "platform/audio/WaveOut.h"

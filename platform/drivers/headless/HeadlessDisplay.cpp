@@ -144,9 +144,7 @@ struct CHeadlessDisplay::CImpl {
 
 CHeadlessDisplay::CHeadlessDisplay() : m_pImpl(std::make_unique<CImpl>()) {}
 
-CHeadlessDisplay::~CHeadlessDisplay() {
-    if (&GetDisplayDriver() == &m_pImpl->driver) ::SetDisplayDriver(static_cast<CDisplayDriver*>(nullptr));
-}
+CHeadlessDisplay::~CHeadlessDisplay() = default;
 
 void CHeadlessDisplay::Click(int nCtrlID) { m_pImpl->Add(STEP_KIND::Click, nCtrlID); }
 void CHeadlessDisplay::ClickCommandBar(int nCommandID) {
@@ -181,9 +179,3 @@ bool CHeadlessDisplay::SaveScreenshot(const std::string& path, HWND hWnd) const 
 }
 
 CDisplayDriver& CHeadlessDisplay::Driver() { return m_pImpl->driver; }
-
-void SetDisplayDriver(CHeadlessDisplay* pDisplay) {
-    ::SetDisplayDriver(pDisplay ? &pDisplay->Driver() : static_cast<CDisplayDriver*>(nullptr));
-}
-
-void SetDisplayDriver(std::nullptr_t) { ::SetDisplayDriver(static_cast<CDisplayDriver*>(nullptr)); }

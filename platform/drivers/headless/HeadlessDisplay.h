@@ -3,8 +3,8 @@
 //
 // A test installs it (and the virtual clock), queues a script, then runs the dialog:
 //
-//     CVirtualClock clock;  SetClock(&clock);
-//     CHeadlessDisplay display;  SetDisplayDriver(&display);
+//     CVirtualClock clock;        CScopedClock clockScope(clock);
+//     CHeadlessDisplay display;   CScopedDisplayDriver displayScope(display.Driver());
 //     display.Click(IDC_KEY_1);  display.Click(IDC_REPLAY);  display.Close();
 //     dialog.DoModal();
 //
@@ -17,6 +17,7 @@
 
 #include "platform/base/Types.h"
 #include "platform/string/CString.h"
+#include "platform/window/DisplayDriver.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class CDisplayDriver;
 
 struct PAINT_RECORD {
     std::uint64_t nTimeMs{0}; // virtual time of the paint
@@ -37,7 +36,7 @@ struct PAINT_RECORD {
 class CHeadlessDisplay {
 public:
     CHeadlessDisplay();
-    ~CHeadlessDisplay(); // uninstalls itself if it is the process's driver
+    ~CHeadlessDisplay();
     CHeadlessDisplay(const CHeadlessDisplay&) = delete;
     CHeadlessDisplay& operator=(const CHeadlessDisplay&) = delete;
 
@@ -66,9 +65,3 @@ private:
     struct CImpl;
     std::unique_ptr<CImpl> m_pImpl;
 };
-
-// Installs pDriver as the process-wide display driver; nullptr restores the default.
-void SetDisplayDriver(CDisplayDriver* pDriver);
-void SetDisplayDriver(CHeadlessDisplay* pDisplay);
-// SetDisplayDriver(nullptr) restores the default, whichever overload it might mean.
-void SetDisplayDriver(std::nullptr_t);
