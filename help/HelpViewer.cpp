@@ -79,9 +79,9 @@ int main(int argc, char** argv) {
     }
 
     if (HasDesktopSession()) {
-        const EDesktopOpen eOpened = OpenWithDesktop(strPath);
-        if (eOpened == EDesktopOpen::OPENED) return EXIT_OK;
-        if (eOpened == EDesktopOpen::FAILED)
+        const DESKTOP_OPEN eOpened = OpenWithDesktop(strPath);
+        if (eOpened == DESKTOP_OPEN::Opened) return EXIT_OK;
+        if (eOpened == DESKTOP_OPEN::Failed)
             std::cerr << PROGRAM_NAME << ": the desktop could not open " << strPath << "; showing it here\n";
     }
     std::cout << HtmlToText(strHtml);

@@ -15,20 +15,20 @@ namespace {
 
 struct TAG_RULE {
     std::string_view svName;
-    EBreak eBreak;
+    BREAK_KIND eBreak;
 };
 
 // Block tags and the break each one makes, opening or closing.
 constexpr TAG_RULE TAG_RULES[] = {
-    {"br", EBreak::LINE},         {"tr", EBreak::LINE},
-    {"li", EBreak::LINE},         {"dt", EBreak::LINE},
-    {"dd", EBreak::LINE},         {"p", EBreak::PARAGRAPH},
-    {"div", EBreak::PARAGRAPH},   {"h1", EBreak::PARAGRAPH},
-    {"h2", EBreak::PARAGRAPH},    {"h3", EBreak::PARAGRAPH},
-    {"h4", EBreak::PARAGRAPH},    {"ul", EBreak::PARAGRAPH},
-    {"ol", EBreak::PARAGRAPH},    {"dl", EBreak::PARAGRAPH},
-    {"table", EBreak::PARAGRAPH}, {"blockquote", EBreak::PARAGRAPH},
-    {"hr", EBreak::PARAGRAPH},
+    {"br", BREAK_KIND::Line},         {"tr", BREAK_KIND::Line},
+    {"li", BREAK_KIND::Line},         {"dt", BREAK_KIND::Line},
+    {"dd", BREAK_KIND::Line},         {"p", BREAK_KIND::Paragraph},
+    {"div", BREAK_KIND::Paragraph},   {"h1", BREAK_KIND::Paragraph},
+    {"h2", BREAK_KIND::Paragraph},    {"h3", BREAK_KIND::Paragraph},
+    {"h4", BREAK_KIND::Paragraph},    {"ul", BREAK_KIND::Paragraph},
+    {"ol", BREAK_KIND::Paragraph},    {"dl", BREAK_KIND::Paragraph},
+    {"table", BREAK_KIND::Paragraph}, {"blockquote", BREAK_KIND::Paragraph},
+    {"hr", BREAK_KIND::Paragraph},
 };
 
 // Elements whose content is not part of the text.

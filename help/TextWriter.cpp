@@ -21,10 +21,10 @@ int Columns(std::string_view sv) {
 
 CTextWriter::CTextWriter(int nWidth) : m_nWidth(std::max(nWidth, MIN_WIDTH)) {}
 
-void CTextWriter::Break(EBreak eBreak) { m_eBreak = std::max(m_eBreak, eBreak); }
+void CTextWriter::Break(BREAK_KIND eBreak) { m_eBreak = std::max(m_eBreak, eBreak); }
 
 void CTextWriter::StartListItem() {
-    Break(EBreak::LINE);
+    Break(BREAK_KIND::Line);
     m_strPrefix = LIST_BULLET;
     m_strIndent = LIST_INDENT;
 }
@@ -83,11 +83,11 @@ void CTextWriter::PadToCell() {
 }
 
 void CTextWriter::StartLineIfBroken() {
-    if (m_eBreak == EBreak::NONE) return;
+    if (m_eBreak == BREAK_KIND::None) return;
     const bool bHadText = !m_strOut.empty() || !m_strLine.empty();
     FlushLine();
-    if (m_eBreak == EBreak::PARAGRAPH && bHadText) m_strOut += '\n';
-    m_eBreak = EBreak::NONE;
+    if (m_eBreak == BREAK_KIND::Paragraph && bHadText) m_strOut += '\n';
+    m_eBreak = BREAK_KIND::None;
     m_nCells = 0;
     m_bSpacePending = false;
     m_strLine = m_strPrefix.empty() ? m_strIndent : m_strPrefix;

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-enum class EBreak { NONE, LINE, PARAGRAPH };
+enum class BREAK_KIND { None, Line, Paragraph };
 
 class CTextWriter {
 public:
     explicit CTextWriter(int nWidth);
 
     // Asks for a break before the next word; the larger of several asked is kept.
-    void Break(EBreak eBreak);
+    void Break(BREAK_KIND eBreak);
     void StartListItem();
     void EndList();
     void StartCell() { m_bCellPending = true; }
@@ -34,7 +34,7 @@ private:
     std::string m_strLine;
     std::string m_strPrefix; // written before the next line's first word (a list bullet)
     std::string m_strIndent; // written before the lines that follow it
-    EBreak m_eBreak{EBreak::NONE};
+    BREAK_KIND m_eBreak{BREAK_KIND::None};
     bool m_bSpacePending{false};
     bool m_bCellPending{false};
     int m_nCells{0};

@@ -13,16 +13,16 @@ namespace {
 constexpr const char* DESKTOP_OPENER = "xdg-open";
 } // namespace
 
-EDesktopOpen OpenWithDesktop(const std::string& strPath) {
+DESKTOP_OPEN OpenWithDesktop(const std::string& strPath) {
     std::string strOpener = DESKTOP_OPENER;
     std::string strArgument = strPath;
     char* const argv[] = {strOpener.data(), strArgument.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, DESKTOP_OPENER, nullptr, nullptr, argv, environ) != 0)
-        return EDesktopOpen::NO_HANDLER;
+        return DESKTOP_OPEN::NoHandler;
     int nStatus = 0;
     while (waitpid(pid, &nStatus, 0) < 0) {
-        if (errno != EINTR) return EDesktopOpen::FAILED;
+        if (errno != EINTR) return DESKTOP_OPEN::Failed;
     }
-    return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0 ? EDesktopOpen::OPENED : EDesktopOpen::FAILED;
+    return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0 ? DESKTOP_OPEN::Opened : DESKTOP_OPEN::Failed;
 }

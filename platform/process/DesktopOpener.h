@@ -3,11 +3,11 @@
 
 #include <string>
 
-enum class EDesktopOpen {
-    OPENED,    // the handler ran and reported success
-    FAILED,    // the handler ran and reported failure
-    NO_HANDLER // there is no handler to run
+enum class DESKTOP_OPEN {
+    Opened,   // the handler ran and reported success
+    Failed,   // the handler ran and reported failure
+    NoHandler // there is no handler to run
 };
 
 // Runs xdg-open with strPath as its one argument, without a shell, and waits for it.
-EDesktopOpen OpenWithDesktop(const std::string& strPath);
+DESKTOP_OPEN OpenWithDesktop(const std::string& strPath);

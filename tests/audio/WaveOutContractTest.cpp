@@ -178,8 +178,8 @@ TEST(FakeWaveOut, RecordsCallsInOrderAndFinishesBuffersWhenTold) {
     fake.WaitDelivered();
     EXPECT_EQ(done.size(), 2u);
 
-    using enum EWaveOutCall;
-    std::vector<EWaveOutCall> kinds;
+    using enum WAVEOUT_CALL_KIND;
+    std::vector<WAVEOUT_CALL_KIND> kinds;
     for (const WAVEOUT_CALL& call : fake.Calls())
         kinds.push_back(call.eCall);
     EXPECT_EQ(kinds,

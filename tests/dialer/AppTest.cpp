@@ -14,7 +14,7 @@ public:
         : m_nDestroyed(nDestroyed), m_nClosesAtDestruction(nClosesAtDestruction), m_audio(audio) {}
     ~CObservedApp() override {
         ++m_nDestroyed;
-        m_nClosesAtDestruction = m_audio.Calls(EWaveOutCall::Close).size();
+        m_nClosesAtDestruction = m_audio.Calls(WAVEOUT_CALL_KIND::Close).size();
     }
     BOOL InitApp() override {
         m_bResult = CTonquilApp::InitApp();

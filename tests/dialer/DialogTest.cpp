@@ -112,9 +112,9 @@ TEST(CKeypadRoutingTest, TableHasItsTwentyFourRowsInOrderAndLinksToTheDialogBase
 TEST_F(CKeypadTest, ToneEngineStartsOnceAHundredMillisecondsAfterOpening) {
     std::vector<WAVEOUT_CALL> opensSoon, opensLater;
     Display().Wait(START_MS - 1);
-    Display().Call([this, &opensSoon] { opensSoon = Audio().Calls(EWaveOutCall::Open); });
+    Display().Call([this, &opensSoon] { opensSoon = Audio().Calls(WAVEOUT_CALL_KIND::Open); });
     Display().Wait(10 * START_MS);
-    Display().Call([this, &opensLater] { opensLater = Audio().Calls(EWaveOutCall::Open); });
+    Display().Call([this, &opensLater] { opensLater = Audio().Calls(WAVEOUT_CALL_KIND::Open); });
     Run();
 
     EXPECT_TRUE(opensSoon.empty()) << "the engine must not delay the first frame";
@@ -174,8 +174,9 @@ TEST_F(CKeypadTest, ClosingAfterTheEngineStartedReleasesTheDevice) {
     Run();
 
     EXPECT_EQ(Audio().OpenDeviceCount(), 0);
-    EXPECT_EQ(Audio().Calls(EWaveOutCall::Close).size(), 1u);
-    EXPECT_EQ(Audio().Calls(EWaveOutCall::UnprepareHeader).size(), static_cast<std::size_t>(DTMF_KEY_COUNT));
+    EXPECT_EQ(Audio().Calls(WAVEOUT_CALL_KIND::Close).size(), 1u);
+    EXPECT_EQ(Audio().Calls(WAVEOUT_CALL_KIND::UnprepareHeader).size(),
+              static_cast<std::size_t>(DTMF_KEY_COUNT));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ void PrintTo(const REPLAY_CASE& c, std::ostream* os) {
 std::map<const WAVEHDR*, int> DescriptorIndex(const std::vector<WAVEOUT_CALL>& calls) {
     std::map<const WAVEHDR*, int> index;
     for (const WAVEOUT_CALL& call : calls)
-        if (call.eCall == EWaveOutCall::PrepareHeader)
+        if (call.eCall == WAVEOUT_CALL_KIND::PrepareHeader)
             index.emplace(call.pwh, static_cast<int>(index.size()));
     return index;
 }
@@ -40,11 +40,12 @@ std::vector<std::string> ReplayTrace(const std::vector<WAVEOUT_CALL>& calls, std
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const WAVEOUT_CALL& call = calls[i];
         const std::string at = "@" + std::to_string(call.nTimeMs - nStartMs);
-        if (call.eCall == EWaveOutCall::Write) {
+        if (call.eCall == WAVEOUT_CALL_KIND::Write) {
             auto it = index.find(call.pwh);
             trace.push_back("play " + std::to_string(it == index.end() ? -1 : it->second) + at);
-        } else if (call.eCall == EWaveOutCall::Reset) {
-            const bool bBeforeWrite = i + 1 < calls.size() && calls[i + 1].eCall == EWaveOutCall::Write &&
+        } else if (call.eCall == WAVEOUT_CALL_KIND::Reset) {
+            const bool bBeforeWrite = i + 1 < calls.size() &&
+                                      calls[i + 1].eCall == WAVEOUT_CALL_KIND::Write &&
                                       calls[i + 1].nTimeMs == call.nTimeMs;
             if (!bBeforeWrite) trace.push_back("stop" + at);
         }
@@ -91,7 +92,7 @@ protected:
     }
     std::vector<WAVEOUT_CALL> NewCalls() {
         std::vector<WAVEOUT_CALL> all = Audio().Calls();
-        std::vector<WAVEOUT_CALL> prepares = Audio().Calls(EWaveOutCall::PrepareHeader);
+        std::vector<WAVEOUT_CALL> prepares = Audio().Calls(WAVEOUT_CALL_KIND::PrepareHeader);
         std::vector<WAVEOUT_CALL> fresh(all.begin() + static_cast<std::ptrdiff_t>(m_calls), all.end());
         fresh.insert(fresh.begin(), prepares.begin(), prepares.end()); // for the descriptor index
         return fresh;
@@ -248,12 +249,12 @@ TEST_P(CSilentReplayTest, ShowsTheSameStepsWithTheSameTimingAndSoundsNothing) {
     replayPaints.resize(std::min(replayPaints.size(), c.marks.size()));
     EXPECT_EQ(replayPaints, ExpectedMarks(c, m_nStartMs));
     for (const WAVEOUT_CALL& call : m_replayCalls) {
-        if (call.eCall != EWaveOutCall::Write) continue;
+        if (call.eCall != WAVEOUT_CALL_KIND::Write) continue;
         EXPECT_NE(call.result, MMSYSERR_NOERROR) << "a tone was played";
     }
     if (GetParam().bWaitForStart) return;
     const std::uint64_t nReplayEnd = m_nStartMs + 3 * (300 + GAP_MS);
-    for (const WAVEOUT_CALL& call : Audio().Calls(EWaveOutCall::GetNumDevs))
+    for (const WAVEOUT_CALL& call : Audio().Calls(WAVEOUT_CALL_KIND::GetNumDevs))
         EXPECT_GE(call.nTimeMs, nReplayEnd) << "the engine started during the replay";
 }
 

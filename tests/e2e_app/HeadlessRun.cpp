@@ -71,7 +71,7 @@ int main() {
     };
     check(afterReplays == "123#", "the replays changed the sequence");
     check(afterClear == "D", "Clear Display and the next tap did not start a new sequence");
-    check(audio.Calls(EWaveOutCall::Write).size() >= 12, "the replays did not play every key");
+    check(audio.Calls(WAVEOUT_CALL_KIND::Write).size() >= 12, "the replays did not play every key");
     check(audio.OpenDeviceCount() == 0, "the audio device was left open");
     check(process.Starts().size() == 1, "the help request did not start the viewer");
     return bOk ? nStatus : 1;

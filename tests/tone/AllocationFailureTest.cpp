@@ -56,7 +56,7 @@ TEST_F(AllocationFailureTest, AKeyBufferThatFailsLeavesItsSlotEmpty) {
         m_fake.ClearCalls();
         player.PlayKey('1');
         player.PlayKey('2');
-        auto writes = m_fake.Calls(EWaveOutCall::Write);
+        auto writes = m_fake.Calls(WAVEOUT_CALL_KIND::Write);
         ASSERT_EQ(writes.size(), 2u);
         EXPECT_NE(writes[0].result, MMSYSERR_NOERROR);
         EXPECT_EQ(writes[1].result, MMSYSERR_NOERROR);

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace {
-using enum EWaveOutCall;
+using enum WAVEOUT_CALL_KIND;
 
 class PlayerTest : public ::testing::Test {
 protected:
@@ -27,8 +27,8 @@ protected:
         return *m_pPlayer;
     }
 
-    std::vector<EWaveOutCall> CallKinds() const {
-        std::vector<EWaveOutCall> kinds;
+    std::vector<WAVEOUT_CALL_KIND> CallKinds() const {
+        std::vector<WAVEOUT_CALL_KIND> kinds;
         for (const WAVEOUT_CALL& call : m_fake.Calls())
             kinds.push_back(call.eCall);
         return kinds;
@@ -292,14 +292,14 @@ TEST_F(PlayerTest, ReplayPatternWithCallbacksFromAnotherThread) {
     player.StopTone();
     m_fake.WaitDelivered();
     EXPECT_EQ(g_bPlaying, 0);
-    std::vector<std::pair<EWaveOutCall, std::uint64_t>> seen;
+    std::vector<std::pair<WAVEOUT_CALL_KIND, std::uint64_t>> seen;
     for (const WAVEOUT_CALL& call : m_fake.Calls())
         seen.emplace_back(call.eCall, call.nTimeMs);
-    const std::vector<std::pair<EWaveOutCall, std::uint64_t>> expected = {
+    const std::vector<std::pair<WAVEOUT_CALL_KIND, std::uint64_t>> expected = {
         {Write, 0}, {Reset, 160}, {Write, 185}, {Reset, 345}, {Write, 370}, {Reset, 530}, {Reset, 555}};
     // A WOM_DONE from a cut may still be on its way when the next key starts; then that key
     // begins with a reset of its own, which the replay does not need but the player allows.
-    std::vector<std::pair<EWaveOutCall, std::uint64_t>> withoutExtraResets;
+    std::vector<std::pair<WAVEOUT_CALL_KIND, std::uint64_t>> withoutExtraResets;
     for (std::size_t i = 0; i < seen.size(); ++i) {
         const bool bExtra = seen[i].first == Reset && i + 1 < seen.size() && seen[i + 1].first == Write &&
                             seen[i + 1].second == seen[i].second;

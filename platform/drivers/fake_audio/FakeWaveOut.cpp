@@ -63,7 +63,7 @@ std::vector<WAVEOUT_CALL> CFakeWaveOut::Calls() const {
     return m_calls;
 }
 
-std::vector<WAVEOUT_CALL> CFakeWaveOut::Calls(EWaveOutCall eCall) const {
+std::vector<WAVEOUT_CALL> CFakeWaveOut::Calls(WAVEOUT_CALL_KIND eCall) const {
     std::lock_guard lock(m_mutex);
     std::vector<WAVEOUT_CALL> calls;
     std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(calls),
@@ -99,7 +99,7 @@ CFakeWaveOut::CDevice* CFakeWaveOut::FindDevice(HWAVEOUT hwo) const {
 }
 
 // Call with m_mutex held.
-MMRESULT CFakeWaveOut::Record(EWaveOutCall eCall, UINT uDeviceID, HWAVEOUT hwo, WAVEHDR* pwh,
+MMRESULT CFakeWaveOut::Record(WAVEOUT_CALL_KIND eCall, UINT uDeviceID, HWAVEOUT hwo, WAVEHDR* pwh,
                               MMRESULT result) {
     m_calls.push_back({eCall, uDeviceID, hwo, pwh, result, GetClock().NowMs()});
     return result;
@@ -133,7 +133,7 @@ void CFakeWaveOut::DeliveryLoop() {
 
 UINT CFakeWaveOut::GetNumDevs() {
     std::lock_guard lock(m_mutex);
-    return Record(EWaveOutCall::GetNumDevs, 0, nullptr, nullptr, m_nDevs);
+    return Record(WAVEOUT_CALL_KIND::GetNumDevs, 0, nullptr, nullptr, m_nDevs);
 }
 
 MMRESULT CFakeWaveOut::Open(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR dwCallback,
@@ -151,7 +151,8 @@ MMRESULT CFakeWaveOut::RecordOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFOR
     MMRESULT result = CheckOpen(phwo, pwfx, fdwOpen);
     if (result == MMSYSERR_NOERROR && uDeviceID >= m_nDevs) result = MMSYSERR_BADDEVICEID;
     if (result == MMSYSERR_NOERROR && m_refusing.count(uDeviceID)) result = WAVERR_BADFORMAT;
-    if (result != MMSYSERR_NOERROR) return Record(EWaveOutCall::Open, uDeviceID, nullptr, nullptr, result);
+    if (result != MMSYSERR_NOERROR)
+        return Record(WAVEOUT_CALL_KIND::Open, uDeviceID, nullptr, nullptr, result);
 
     auto pDevice = std::make_unique<CDevice>();
     pDevice->uDeviceID = uDeviceID;
@@ -159,46 +160,47 @@ MMRESULT CFakeWaveOut::RecordOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFOR
     pDevice->dwInstance = dwInstance;
     *phwo = pDevice->Handle();
     m_devices.push_back(std::move(pDevice));
-    return Record(EWaveOutCall::Open, uDeviceID, *phwo, nullptr, MMSYSERR_NOERROR);
+    return Record(WAVEOUT_CALL_KIND::Open, uDeviceID, *phwo, nullptr, MMSYSERR_NOERROR);
 }
 
 MMRESULT CFakeWaveOut::PrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
     std::lock_guard lock(m_mutex);
-    if (!FindDevice(hwo)) return Record(EWaveOutCall::PrepareHeader, 0, hwo, pwh, MMSYSERR_INVALHANDLE);
-    return Record(EWaveOutCall::PrepareHeader, 0, hwo, pwh, PrepareFlags(pwh, cbwh));
+    if (!FindDevice(hwo)) return Record(WAVEOUT_CALL_KIND::PrepareHeader, 0, hwo, pwh, MMSYSERR_INVALHANDLE);
+    return Record(WAVEOUT_CALL_KIND::PrepareHeader, 0, hwo, pwh, PrepareFlags(pwh, cbwh));
 }
 
 MMRESULT CFakeWaveOut::Write(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
     std::lock_guard lock(m_mutex);
     CDevice* pDevice = FindDevice(hwo);
-    if (!pDevice) return Record(EWaveOutCall::Write, 0, hwo, pwh, MMSYSERR_INVALHANDLE);
+    if (!pDevice) return Record(WAVEOUT_CALL_KIND::Write, 0, hwo, pwh, MMSYSERR_INVALHANDLE);
     if (MMRESULT result = CheckWrite(pwh, cbwh); result != MMSYSERR_NOERROR)
-        return Record(EWaveOutCall::Write, 0, hwo, pwh, result);
+        return Record(WAVEOUT_CALL_KIND::Write, 0, hwo, pwh, result);
     pwh->dwFlags = (pwh->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     pDevice->queue.push_back(pwh);
-    return Record(EWaveOutCall::Write, 0, hwo, pwh, MMSYSERR_NOERROR);
+    return Record(WAVEOUT_CALL_KIND::Write, 0, hwo, pwh, MMSYSERR_NOERROR);
 }
 
 MMRESULT CFakeWaveOut::Reset(HWAVEOUT hwo) {
     std::lock_guard lock(m_mutex);
     CDevice* pDevice = FindDevice(hwo);
-    if (!pDevice) return Record(EWaveOutCall::Reset, 0, hwo, nullptr, MMSYSERR_INVALHANDLE);
+    if (!pDevice) return Record(WAVEOUT_CALL_KIND::Reset, 0, hwo, nullptr, MMSYSERR_INVALHANDLE);
     for (WAVEHDR* pwh : pDevice->queue)
         MarkDone(*pDevice, pwh);
     pDevice->queue.clear();
-    return Record(EWaveOutCall::Reset, 0, hwo, nullptr, MMSYSERR_NOERROR);
+    return Record(WAVEOUT_CALL_KIND::Reset, 0, hwo, nullptr, MMSYSERR_NOERROR);
 }
 
 MMRESULT CFakeWaveOut::UnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
     std::lock_guard lock(m_mutex);
-    if (!FindDevice(hwo)) return Record(EWaveOutCall::UnprepareHeader, 0, hwo, pwh, MMSYSERR_INVALHANDLE);
-    return Record(EWaveOutCall::UnprepareHeader, 0, hwo, pwh, UnprepareFlags(pwh, cbwh));
+    if (!FindDevice(hwo))
+        return Record(WAVEOUT_CALL_KIND::UnprepareHeader, 0, hwo, pwh, MMSYSERR_INVALHANDLE);
+    return Record(WAVEOUT_CALL_KIND::UnprepareHeader, 0, hwo, pwh, UnprepareFlags(pwh, cbwh));
 }
 
 MMRESULT CFakeWaveOut::Close(HWAVEOUT hwo) {
     std::lock_guard lock(m_mutex);
     CDevice* pDevice = FindDevice(hwo);
-    if (!pDevice) return Record(EWaveOutCall::Close, 0, hwo, nullptr, MMSYSERR_INVALHANDLE);
+    if (!pDevice) return Record(WAVEOUT_CALL_KIND::Close, 0, hwo, nullptr, MMSYSERR_INVALHANDLE);
     MMRESULT result = pDevice->queue.empty() ? MMSYSERR_NOERROR : WAVERR_STILLPLAYING;
     if (!m_closeResults.empty()) {
         result = m_closeResults.front();
@@ -210,5 +212,5 @@ MMRESULT CFakeWaveOut::Close(HWAVEOUT hwo) {
             MarkDone(*pDevice, pwh);
         std::erase_if(m_devices, [pDevice](const auto& p) { return p.get() == pDevice; });
     }
-    return Record(EWaveOutCall::Close, 0, hwo, nullptr, result);
+    return Record(WAVEOUT_CALL_KIND::Close, 0, hwo, nullptr, result);
 }

@@ -29,10 +29,10 @@
 #include <thread>
 #include <vector>
 
-enum class EWaveOutCall { GetNumDevs, Open, PrepareHeader, Write, Reset, UnprepareHeader, Close };
+enum class WAVEOUT_CALL_KIND { GetNumDevs, Open, PrepareHeader, Write, Reset, UnprepareHeader, Close };
 
 struct WAVEOUT_CALL {
-    EWaveOutCall eCall{EWaveOutCall::GetNumDevs};
+    WAVEOUT_CALL_KIND eCall{WAVEOUT_CALL_KIND::GetNumDevs};
     UINT uDeviceID{0};        // Open: the device asked for
     HWAVEOUT hwo{nullptr};    // the handle given (Open: the handle returned, or null)
     WAVEHDR* pwh{nullptr};    // PrepareHeader, Write, UnprepareHeader: the buffer given
@@ -64,7 +64,7 @@ public:
 
     // The record.
     std::vector<WAVEOUT_CALL> Calls() const;
-    std::vector<WAVEOUT_CALL> Calls(EWaveOutCall eCall) const;
+    std::vector<WAVEOUT_CALL> Calls(WAVEOUT_CALL_KIND eCall) const;
     void ClearCalls();
     // Buffers written and not yet done, oldest first, over all open devices.
     std::vector<WAVEHDR*> Queued() const;
@@ -92,7 +92,7 @@ private:
     CDevice* FindDevice(HWAVEOUT hwo) const;
     MMRESULT RecordOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR dwCallback,
                         DWORD_PTR dwInstance, DWORD fdwOpen);
-    MMRESULT Record(EWaveOutCall eCall, UINT uDeviceID, HWAVEOUT hwo, WAVEHDR* pwh, MMRESULT result);
+    MMRESULT Record(WAVEOUT_CALL_KIND eCall, UINT uDeviceID, HWAVEOUT hwo, WAVEHDR* pwh, MMRESULT result);
     void MarkDone(CDevice& device, WAVEHDR* pwh);
     void DeliveryLoop();
 
