@@ -30,3 +30,13 @@ std::span<const BYTE> FindResource(WORD wType, WORD wId, WORD wLanguage) {
     }
     return {};
 }
+
+WORD LowestResourceId(WORD wType) {
+    WORD wLowest = 0;
+    for (const CResourceModule* pModule = g_pFirstModule; pModule; pModule = pModule->Next()) {
+        for (const RESOURCE_ENTRY& entry : pModule->Entries()) {
+            if (entry.wType == wType && (wLowest == 0 || entry.wId < wLowest)) wLowest = entry.wId;
+        }
+    }
+    return wLowest;
+}

@@ -53,3 +53,6 @@ private:
 // The bytes of resource (wType, wId) in wLanguage; with LANG_ANY, the first language
 // registered. An empty span when there is no such resource.
 std::span<const BYTE> FindResource(WORD wType, WORD wId, WORD wLanguage = LANG_ANY);
+
+// The lowest number of any resource of type wType, or 0 when there is none.
+WORD LowestResourceId(WORD wType);

@@ -7,6 +7,7 @@
 // read one as the wrong type.
 #include "platform/string/CString.h"
 
+#include "platform/resource/ByteReader.h"
 #include "platform/resource/Resources.h"
 
 #include <algorithm>
@@ -22,10 +23,6 @@ constexpr UINT MAX_BLOCK_ID = 0xFFFF;
 // Widths and precisions above this are taken as this, so a stray huge number in a
 // format cannot overflow the parser or ask for gigabytes of padding.
 constexpr int MAX_FIELD_WIDTH = 65536;
-
-WORD ReadWord(std::span<const BYTE> data, std::size_t nOffset) {
-    return static_cast<WORD>(data[nOffset] | (data[nOffset + 1] << 8));
-}
 
 std::size_t Clamp(int n, std::size_t nMax) {
     if (n <= 0) return 0;
@@ -245,25 +242,17 @@ CString CString::Right(int nCount) const {
 BOOL CString::LoadString(UINT nID) {
     const UINT nBlock = nID / STRINGS_PER_BLOCK + 1;
     if (nBlock > MAX_BLOCK_ID) return FALSE;
-    const std::span<const BYTE> data = FindResource(RT_STRING, static_cast<WORD>(nBlock));
-    std::size_t nOffset = 0;
-    for (UINT nEntry = 0; nEntry <= nID % STRINGS_PER_BLOCK; ++nEntry) {
-        if (nOffset + sizeof(WORD) > data.size()) return FALSE;
-        const std::size_t nUnits = ReadWord(data, nOffset);
-        nOffset += sizeof(WORD);
-        if (nOffset + nUnits * sizeof(WORD) > data.size()) return FALSE;
-        if (nEntry == nID % STRINGS_PER_BLOCK) {
-            // An empty entry is how a block says "no string with this number".
-            if (nUnits == 0) return FALSE;
-            std::u16string text(nUnits, u'\0');
-            for (std::size_t i = 0; i < nUnits; ++i)
-                text[i] = static_cast<char16_t>(ReadWord(data, nOffset + i * sizeof(WORD)));
-            m_str = std::move(text);
-            return TRUE;
-        }
-        nOffset += nUnits * sizeof(WORD);
-    }
-    return FALSE;
+    CByteReader block(FindResource(RT_STRING, static_cast<WORD>(nBlock)));
+    for (UINT nEntry = 0; nEntry < nID % STRINGS_PER_BLOCK; ++nEntry)
+        block.Skip(block.Word() * sizeof(WORD));
+    const std::size_t nUnits = block.Word();
+    // An empty entry is how a block says "no string with this number".
+    if (block.Failed() || nUnits == 0 || nUnits * sizeof(WORD) > block.Size() - block.Pos()) return FALSE;
+    std::u16string text(nUnits, u'\0');
+    for (char16_t& ch : text)
+        ch = static_cast<char16_t>(block.Word());
+    m_str = std::move(text);
+    return TRUE;
 }
 
 void CString::FormatV(const char16_t* pszFormat, const FormatArg* pArgs, int nArgs) {

@@ -1,6 +1,8 @@
 #include "platform/window/CommandBarControl.h"
 
 #include "platform/base/Clock.h"
+#include "platform/resource/ByteReader.h"
+#include "platform/resource/Dib.h"
 #include "platform/resource/Resources.h"
 #include "platform/window/ControlMessages.h"
 #include "platform/window/Edges.h"
@@ -13,22 +15,10 @@
 namespace {
 
 constexpr WORD TOOLBAR_VERSION = 1;
-constexpr std::size_t TOOLBAR_HEADER_SIZE = 8;
-constexpr std::size_t BITMAPINFOHEADER_SIZE = 40;
 constexpr LONG BAR_MARGIN = 2;   // around the buttons
 constexpr LONG BUTTON_EXTRA = 7; // a button is its image plus this each way
 constexpr LONG SEPARATOR_WIDTH = 8;
 constexpr LONG TIP_GAP = 2; // between the bar's bottom and the tip
-
-WORD ReadWord(std::span<const BYTE> bytes, std::size_t nOffset) {
-    return static_cast<WORD>(bytes[nOffset] | (bytes[nOffset + 1] << 8));
-}
-
-LONG ReadLong(std::span<const BYTE> bytes, std::size_t nOffset) {
-    return static_cast<LONG>(
-        static_cast<DWORD>(bytes[nOffset]) | (static_cast<DWORD>(bytes[nOffset + 1]) << 8) |
-        (static_cast<DWORD>(bytes[nOffset + 2]) << 16) | (static_cast<DWORD>(bytes[nOffset + 3]) << 24));
-}
 
 POINT PointOf(LPARAM lParam) {
     return POINT{static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
@@ -67,27 +57,28 @@ LRESULT CCommandBarControl::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPA
     }
 }
 
+// The toolbar: WORD version, image width, image height, button count, then one WORD
+// command per button (0 for a separator). Its bitmap holds the images side by side.
 BOOL CCommandBarControl::Load(UINT nIDResource) {
-    const std::span<const BYTE> toolbar = FindResource(RT_TOOLBAR, static_cast<WORD>(nIDResource));
+    CByteReader toolbar(FindResource(RT_TOOLBAR, static_cast<WORD>(nIDResource)));
     const std::span<const BYTE> bitmap = FindResource(RT_BITMAP, static_cast<WORD>(nIDResource));
-    if (toolbar.size() < TOOLBAR_HEADER_SIZE || bitmap.size() < BITMAPINFOHEADER_SIZE) return FALSE;
-    const std::size_t nCount = ReadWord(toolbar, 6);
-    if (ReadWord(toolbar, 0) != TOOLBAR_VERSION || toolbar.size() < TOOLBAR_HEADER_SIZE + 2 * nCount)
-        return FALSE;
-    const int nImageWidth = ReadWord(toolbar, 2), nImageHeight = ReadWord(toolbar, 4);
+    CDib strip;
+    if (!strip.Parse(bitmap, false)) return FALSE;
+    const WORD wVersion = toolbar.Word();
+    const int nImageWidth = toolbar.Word(), nImageHeight = toolbar.Word();
+    const std::size_t nCount = toolbar.Word();
+    if (toolbar.Failed() || wVersion != TOOLBAR_VERSION) return FALSE;
     std::vector<BAR_ITEM> items;
     LONG x = BAR_MARGIN;
     int nImages = 0;
-    for (std::size_t i = 0; i < nCount; ++i) {
-        const UINT nCommand = ReadWord(toolbar, TOOLBAR_HEADER_SIZE + 2 * i);
+    for (std::size_t i = 0; i < nCount && !toolbar.Failed(); ++i) {
+        const UINT nCommand = toolbar.Word();
         const LONG nWidth = nCommand ? nImageWidth + BUTTON_EXTRA : SEPARATOR_WIDTH;
         items.push_back(BAR_ITEM{nCommand, nCommand ? nImages++ : -1,
                                  RECT{x, BAR_MARGIN, x + nWidth, BAR_MARGIN + nImageHeight + BUTTON_EXTRA}});
         x += nWidth;
     }
-    const LONG nBitmapWidth = ReadLong(bitmap, 4), nBitmapHeight = ReadLong(bitmap, 8);
-    if (nBitmapWidth < nImages * nImageWidth ||
-        (nBitmapHeight < 0 ? -nBitmapHeight : nBitmapHeight) < nImageHeight)
+    if (toolbar.Failed() || strip.Width() < nImages * nImageWidth || strip.Height() < nImageHeight)
         return FALSE;
     m_items = std::move(items);
     m_bitmap = bitmap;

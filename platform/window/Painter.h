@@ -3,16 +3,12 @@
 // terminal's cells later).
 #pragma once
 
+#include "platform/base/Color.h"
 #include "platform/base/Types.h"
 
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-struct COLOR {
-    BYTE r{0}, g{0}, b{0};
-    constexpr bool operator==(const COLOR&) const = default;
-};
 
 // The colours the controls use.
 namespace Colors {

@@ -1,6 +1,6 @@
 #include "platform/window/StaticControl.h"
 
-#include "platform/window/IconResource.h"
+#include "platform/resource/IconDirectory.h"
 #include "platform/window/Rect.h"
 #include "platform/window/WindowSystem.h"
 

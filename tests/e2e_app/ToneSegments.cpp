@@ -9,6 +9,8 @@
 // the threshold sits far from both. A dropout is a run of near-silent samples inside a
 // tone: two summed sines never stay that quiet for even a millisecond, so one means the
 // sound server was starved of samples (an underrun).
+#include "platform/resource/ByteReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -69,11 +71,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
         return 2;
     }
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    CByteReader reader(bytes);
     std::vector<std::int16_t> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] =
-            static_cast<std::int16_t>(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8));
+    for (std::int16_t& sample : samples)
+        sample = reader.Short();
 
     bool bInTone = false;
     std::size_t nStart = 0, nEnd = 0;

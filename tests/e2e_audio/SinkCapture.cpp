@@ -1,5 +1,7 @@
 #include "tests/e2e_audio/SinkCapture.h"
 
+#include "platform/resource/ByteReader.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -68,10 +70,10 @@ void CCapture::Stop() {
 
 std::vector<short> ReadSamples(const std::string& strPath) {
     std::ifstream in(strPath, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CByteReader reader(bytes);
     std::vector<short> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<short>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    for (short& sample : samples)
+        sample = reader.Short();
     return samples;
 }

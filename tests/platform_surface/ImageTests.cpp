@@ -1,10 +1,10 @@
 // Bitmaps, icons and screenshots: small hand-built images drawn at known pixels, and a
-// PNG read back with libpng.
+// PNG read back.
 #include "platform/drivers/surface/MemoryDisplay.h"
+#include "platform/png/PngReader.h"
 #include "tests/platform_surface/DibBuilder.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -90,18 +90,15 @@ TEST_F(ImageTest, ScreenshotReadsBackPixelForPixel) {
     ASSERT_TRUE(m_display.SavePng(m_id, path.string()));
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<BYTE> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0) << image.message;
-    ASSERT_EQ(int(image.width), 40);
-    ASSERT_EQ(int(image.height), 30);
+    const std::optional<RGBA_IMAGE> image = ReadPng(path.string());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->nWidth, 40);
+    ASSERT_EQ(image->nHeight, 30);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
-            const BYTE* p = &rgb[(std::size_t(y) * 40 + x) * 3];
+            const BYTE* p = image->At(x, y);
             ASSERT_EQ((COLOR{p[0], p[1], p[2]}), At(x, y)) << x << "," << y;
+            ASSERT_EQ(p[3], 255) << x << "," << y;
         }
     std::filesystem::remove(path);
 

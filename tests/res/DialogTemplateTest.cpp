@@ -1,9 +1,9 @@
 // The two dialog templates, read back through the registry the way the dialog framework
 // reads them: header, font, then each control on its DWORD boundary.
+#include "platform/resource/ByteReader.h"
 #include "platform/resource/Resources.h"
 #include "platform/window/Window.h"
 #include "res/Resource.h"
-#include "tests/res/ByteReader.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEMPLATE ReadTemplate(std::span<const BYTE> bytes) {
         t.wPointSize = r.Word();
         t.face = r.Text();
     }
-    for (WORD i = 0; i < t.wCount && !r.Overrun(); ++i) {
+    for (WORD i = 0; i < t.wCount && !r.Failed(); ++i) {
         r.AlignDWord();
         CONTROL c;
         c.nOffset = r.Pos();
@@ -75,7 +75,7 @@ TEMPLATE ReadTemplate(std::span<const BYTE> bytes) {
         t.controls.push_back(c);
     }
     t.nEnd = r.Pos();
-    t.bOverrun = r.Overrun();
+    t.bOverrun = r.Failed();
     return t;
 }
 

@@ -6,10 +6,11 @@
 // <build>/tests/res/pictures, then regenerate the goldens:
 //
 //     TONQUIL_UPDATE_GOLDEN=1 build/tests/res/res_tests --gtest_filter='Pictures.*'
+#include "platform/png/PngReader.h"
+#include "platform/png/PngWriter.h"
 #include "platform/resource/Resources.h"
+#include "platform/resource/RgbaImage.h"
 #include "res/Resource.h"
-#include "res/export/DibImage.h"
-#include "res/export/PngFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The toolbar, its bitmap, the icon group and images and the version record, read back
 // through the registry by type, number and language.
+#include "platform/resource/ByteReader.h"
 #include "platform/resource/Resources.h"
 #include "res/Resource.h"
-#include "tests/res/ByteReader.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,7 @@ VERSION_BLOCK ReadBlock(std::span<const BYTE> bytes, std::size_t nAt) {
         block.value.push_back(r.Byte());
     const std::size_t nEnd = nAt + block.wLength;
     r.AlignDWord();
-    while (r.Pos() < nEnd && !r.Overrun() && nEnd <= bytes.size()) {
+    while (r.Pos() < nEnd && !r.Failed() && nEnd <= bytes.size()) {
         block.children.push_back(ReadBlock(bytes, r.Pos()));
         if (block.children.back().wLength == 0) break;
         r.Skip(block.children.back().wLength);
@@ -188,20 +188,7 @@ VERSION_BLOCK ReadBlock(std::span<const BYTE> bytes, std::size_t nAt) {
     return block;
 }
 
-std::u16string TextValue(const VERSION_BLOCK& block) {
-    std::u16string text;
-    for (std::size_t i = 0; i + 1 < block.value.size(); i += 2) {
-        const char16_t c = static_cast<char16_t>(block.value[i] | block.value[i + 1] << 8);
-        if (c == 0) break;
-        text.push_back(c);
-    }
-    return text;
-}
-
-DWORD DWordAt(const std::vector<BYTE>& bytes, std::size_t nAt) {
-    return static_cast<DWORD>(bytes.at(nAt) | bytes.at(nAt + 1) << 8 | bytes.at(nAt + 2) << 16 |
-                              static_cast<DWORD>(bytes.at(nAt + 3)) << 24);
-}
+std::u16string TextValue(const VERSION_BLOCK& block) { return CByteReader(block.value).Text(); }
 
 } // namespace
 
@@ -229,9 +216,11 @@ TEST(VersionRecord, FixedPart) {
         0,                      // subtype
         0,          0,          // date
     };
+    CByteReader r(root.value);
     std::vector<DWORD> fields;
     for (std::size_t i = 0; i < 52; i += 4)
-        fields.push_back(DWordAt(root.value, i));
+        fields.push_back(r.DWord());
+    EXPECT_FALSE(r.Failed()) << "a whole fixed record";
     EXPECT_EQ(fields, expected);
 }
 

@@ -5,8 +5,8 @@
 #include "platform/base/Clock.h"
 #include "platform/drivers/headless/HeadlessDisplay.h"
 #include "platform/framework/Dialog.h"
+#include "platform/png/PngReader.h"
 #include "res/Resource.h"
-#include "res/export/PngFile.h"
 
 #include <gtest/gtest.h>
 

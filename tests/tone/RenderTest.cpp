@@ -1,5 +1,6 @@
 // tonquil-render as a user runs it: the file holds exactly the replay's samples, a bad
 // key is named with its position and leaves no file behind, and --help documents it.
+#include "platform/resource/ByteReader.h"
 #include "tone/DtmfPlayer.h"
 
 #include <gtest/gtest.h>
@@ -41,11 +42,10 @@ std::vector<unsigned char> ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The little-endian field of nBytes (2 or 4) at offset at; 0 past the end.
 std::uint32_t LE(const std::vector<unsigned char>& bytes, std::size_t at, int nBytes) {
-    std::uint32_t n = 0;
-    for (int i = nBytes - 1; i >= 0; --i)
-        n = (n << 8) | bytes[at + i];
-    return n;
+    CByteReader r(bytes);
+    return nBytes == 2 ? r.WordAt(at) : r.DWordAt(at);
 }
 
 class RenderTest : public ::testing::Test {

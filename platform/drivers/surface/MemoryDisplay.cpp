@@ -3,17 +3,19 @@
 #include "platform/drivers/surface/MemoryDisplay.h"
 
 #include "platform/drivers/surface/FontCache.h"
-#include "platform/drivers/surface/PngWriter.h"
 #include "platform/drivers/surface/SurfacePainter.h"
+#include "platform/png/PngWriter.h"
 
 #include <SDL_surface.h>
 
+#include <cstdint>
 #include <map>
 #include <utility>
 
 namespace {
 
 constexpr int SURFACE_DEPTH = 32;
+constexpr BYTE OPAQUE = 255;
 
 struct CSurfaceRecord {
     std::u16string strCaption;
@@ -21,6 +23,26 @@ struct CSurfaceRecord {
     bool bShown{false};
     int nPresents{0};
 };
+
+// The colour of pixel (x, y) of a surface in the painter's layout.
+COLOR ColorAt(const SDL_Surface* pSurface, int x, int y) {
+    const auto* pRow = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(pSurface->pixels) +
+                                                              std::size_t(y) * pSurface->pitch);
+    const std::uint32_t nPixel = pRow[x];
+    return COLOR{BYTE(nPixel >> 16), BYTE(nPixel >> 8), BYTE(nPixel)};
+}
+
+RGBA_IMAGE ImageOf(const SDL_Surface* pSurface) {
+    RGBA_IMAGE image{pSurface->w, pSurface->h, {}};
+    image.pixels.reserve(std::size_t(pSurface->w) * pSurface->h * 4);
+    for (int y = 0; y < pSurface->h; ++y) {
+        for (int x = 0; x < pSurface->w; ++x) {
+            const COLOR c = ColorAt(pSurface, x, y);
+            image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, OPAQUE});
+        }
+    }
+    return image;
+}
 
 } // namespace
 
@@ -82,17 +104,14 @@ std::optional<INPUT_EVENT> CMemoryDisplay::WaitInput(std::uint64_t) { return std
 
 bool CMemoryDisplay::SavePng(SURFACE_ID id, const std::string& path) const {
     const CSurfaceRecord* pRecord = m_pImpl->Find(id);
-    return pRecord && WritePng(pRecord->pSurface, path);
+    return pRecord && WritePng(path, ImageOf(pRecord->pSurface), PNG_CHANNELS::Rgb);
 }
 
 COLOR CMemoryDisplay::PixelAt(SURFACE_ID id, int x, int y) const {
     const CSurfaceRecord* pRecord = m_pImpl->Find(id);
     if (!pRecord || x < 0 || y < 0 || x >= pRecord->pSurface->w || y >= pRecord->pSurface->h)
         return Colors::Black;
-    const auto* pRow = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const BYTE*>(pRecord->pSurface->pixels) + std::size_t(y) * pRecord->pSurface->pitch);
-    std::uint32_t nPixel = pRow[x];
-    return COLOR{BYTE(nPixel >> 16), BYTE(nPixel >> 8), BYTE(nPixel)};
+    return ColorAt(pRecord->pSurface, x, y);
 }
 
 int CMemoryDisplay::Width(SURFACE_ID id) const {

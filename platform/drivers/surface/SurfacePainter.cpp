@@ -2,8 +2,8 @@
 // rectangle, text as SDL2_ttf's blended rendering composited over the surface.
 #include "platform/drivers/surface/SurfacePainter.h"
 
-#include "platform/drivers/surface/Dib.h"
 #include "platform/drivers/surface/FontCache.h"
+#include "platform/resource/Dib.h"
 #include "platform/string/Utf8.h"
 
 #include <SDL_surface.h>

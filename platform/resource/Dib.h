@@ -1,4 +1,5 @@
-// A packed device-independent bitmap, read in place.
+// A packed device-independent bitmap, read in place: the one decoder of the program's
+// bitmaps and icon images, for the painter, the window icon and the exported pictures.
 //
 // The layout is the platform's: a 40-byte BITMAPINFOHEADER, a colour table of 4-byte
 // (blue, green, red, unused) entries, then the rows, each padded to 4 bytes and stored
@@ -8,8 +9,8 @@
 // rather than read past its end.
 #pragma once
 
+#include "platform/base/Color.h"
 #include "platform/base/Types.h"
-#include "platform/window/Painter.h"
 
 #include <span>
 

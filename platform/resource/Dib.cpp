@@ -1,7 +1,8 @@
 // Reading a packed DIB: the header fields at their fixed offsets, then pixels by index.
-#include "platform/drivers/surface/Dib.h"
+#include "platform/resource/Dib.h"
 
-#include <cstdint>
+#include "platform/resource/ByteReader.h"
+
 #include <cstdlib>
 
 namespace {
@@ -11,9 +12,6 @@ constexpr std::size_t COLOUR_ENTRY_SIZE = 4; // blue, green, red, unused
 constexpr DWORD BI_RGB = 0;                  // uncompressed
 // Far beyond any image the program draws; keeps every size computation in range.
 constexpr LONG MAX_SIDE = 4096;
-
-DWORD ReadDword(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (DWORD(p[3]) << 24); }
-WORD ReadWord(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
 
 // Bytes in one row of nWidth pixels at nBitCount bits, padded to whole 4-byte words.
 int RowStride(int nWidth, int nBitCount) { return ((nWidth * nBitCount + 31) / 32) * 4; }
@@ -29,16 +27,18 @@ int IndexAt(const BYTE* pRow, int x, int nBitCount) {
 bool CDib::Parse(std::span<const BYTE> dib, bool bIcon) {
     *this = CDib{};
     if (dib.size() < INFO_HEADER_SIZE) return false;
-    const BYTE* p = dib.data();
-    DWORD nHeaderSize = ReadDword(p);
-    LONG nWidth = static_cast<LONG>(ReadDword(p + 4));
-    LONG nHeight = static_cast<LONG>(ReadDword(p + 8));
-    int nBitCount = ReadWord(p + 14);
-    DWORD nCompression = ReadDword(p + 16);
-    DWORD nColoursUsed = ReadDword(p + 32);
+    CByteReader header(dib);
+    DWORD nHeaderSize = header.DWordAt(0);
+    LONG nWidth = static_cast<LONG>(header.DWordAt(4));
+    LONG nHeight = static_cast<LONG>(header.DWordAt(8));
+    int nBitCount = header.WordAt(14);
+    DWORD nCompression = header.DWordAt(16);
+    DWORD nColoursUsed = header.DWordAt(32);
     if (nHeaderSize < INFO_HEADER_SIZE || nHeaderSize > dib.size() || nCompression != BI_RGB) return false;
     if (nBitCount != 1 && nBitCount != 4 && nBitCount != 8) return false;
-    if (nWidth <= 0 || nWidth > MAX_SIDE || nHeight == 0 || std::abs(nHeight) > MAX_SIDE) return false;
+    // Compared before std::abs, which the lowest LONG would overflow.
+    if (nWidth <= 0 || nWidth > MAX_SIDE || nHeight == 0 || nHeight < -MAX_SIDE || nHeight > MAX_SIDE)
+        return false;
     // An icon's header counts the colour rows and the mask rows together.
     bool bBottomUp = nHeight > 0;
     int nRows = std::abs(nHeight);
@@ -54,7 +54,7 @@ bool CDib::Parse(std::span<const BYTE> dib, bool bIcon) {
     if (nEnd > dib.size()) return false;
 
     m_colours = dib.subspan(nHeaderSize, nColours * COLOUR_ENTRY_SIZE);
-    m_pColourRows = p + nTableEnd;
+    m_pColourRows = dib.data() + nTableEnd;
     m_pMaskRows = bIcon ? m_pColourRows + std::size_t(nColourStride) * nRows : nullptr;
     m_nWidth = nWidth;
     m_nHeight = nRows;
@@ -73,7 +73,7 @@ const BYTE* CDib::RowOf(const BYTE* pRows, int nStride, int y) const {
 COLOR CDib::PixelAt(int x, int y) const {
     std::size_t nIndex = IndexAt(RowOf(m_pColourRows, m_nColourStride, y), x, m_nBitCount);
     // An index past a short colour table has no colour of its own: black.
-    if ((nIndex + 1) * COLOUR_ENTRY_SIZE > m_colours.size()) return Colors::Black;
+    if ((nIndex + 1) * COLOUR_ENTRY_SIZE > m_colours.size()) return COLOR{};
     const BYTE* pEntry = m_colours.data() + nIndex * COLOUR_ENTRY_SIZE;
     return COLOR{pEntry[2], pEntry[1], pEntry[0]};
 }
