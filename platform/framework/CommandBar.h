@@ -5,7 +5,7 @@
 // texts stay the caller's and must outlive the bar.
 #pragma once
 
-#include "platform/window/Window.h"
+#include "platform/framework/Wnd.h"
 
 class CCommandBar : public CWnd {
 public:

@@ -25,7 +25,9 @@ INT_PTR CDialog::DoModal() {
     if (!dialog) return -1;
     CWindowSystem& windows = GetWindowSystem();
     HWND hOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : windows.ActiveWindow();
-    if (!CreateDialogWindow(*dialog, this)) return -1;
+    HWND hDlg = CreateDialogWindow(*dialog);
+    if (!hDlg) return -1;
+    Attach(hDlg);
     m_bEnded = false;
     m_nResult = IDCANCEL;
     // TRUE from the hook: the first tab stop takes the focus; FALSE: the hook set it.
@@ -49,12 +51,8 @@ void CDialog::EndDialog(int nResult) {
 
 BOOL CDialog::InitDialog() {
     // The bar belongs to its window: it goes when the window does.
-    auto pBar = std::make_unique<CCommandBar>();
-    HWND hBar = AddCommandBar(m_hWnd, pBar.get());
-    WINDOW_RECORD* pBarWindow = GetWindowSystem().Find(hBar);
-    if (!pBarWindow) return TRUE;
-    m_pCommandBar = pBar.get();
-    pBarWindow->pLastingObject = std::move(pBar);
+    m_pCommandBar =
+        static_cast<CCommandBar*>(AttachLasting(AddCommandBar(m_hWnd), std::make_unique<CCommandBar>()));
     return TRUE;
 }
 

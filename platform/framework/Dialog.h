@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/framework/CommandBar.h"
-#include "platform/window/Window.h"
+#include "platform/framework/Wnd.h"
 
 class CDialog : public CWnd {
 public:

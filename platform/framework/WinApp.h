@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/framework/Routing.h"
-#include "platform/window/Window.h"
+#include "platform/framework/Wnd.h"
 
 class CWinApp : public CCmdTarget {
 public:

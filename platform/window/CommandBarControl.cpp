@@ -163,7 +163,7 @@ void CCommandBarControl::OnTipTimer(HWND hWnd) {
     WINDOW_RECORD* pTop = windows.TopLevelOf(hWnd);
     if (!pBar || !pTop) return;
     if (!pTop->hToolTip) {
-        WINDOW_CREATE create{WINDOW_CLASS::ToolTip, WS_CHILD, 0, RECT{}, u"", pTop->hWnd, nullptr};
+        WINDOW_CREATE create{WINDOW_CLASS::ToolTip, WS_CHILD, 0, RECT{}, u"", pTop->hWnd};
         pTop->hToolTip = windows.CreateWindow(create, std::make_unique<CToolTipControl>());
     }
     CToolTipControl::Show(pTop->hToolTip, m_ppTips[item.nImage], pBar->rect.left + item.rect.left,

@@ -51,13 +51,9 @@ bool CreateItem(HWND hDlg, const DIALOG_ITEM& item, const DIALOG_BASE_UNITS& bas
     const std::optional<WINDOW_CLASS> windowClass = ClassOf(item.windowClass);
     if (!windowClass) return false;
     CWindowSystem& windows = GetWindowSystem();
-    const WINDOW_CREATE create{*windowClass,
-                               item.dwStyle | WS_CHILD,
-                               item.wID,
-                               MapDialogRect(base, item.x, item.y, item.cx, item.cy),
-                               item.title.strName,
-                               hDlg,
-                               nullptr};
+    const WINDOW_CREATE create{*windowClass,       item.dwStyle | WS_CHILD,
+                               item.wID,           MapDialogRect(base, item.x, item.y, item.cx, item.cy),
+                               item.title.strName, hDlg};
     HWND hItem = windows.CreateWindow(create, MakeControl(*windowClass));
     if (item.title.bOrdinal) windows.Find(hItem)->wIconID = item.title.wOrdinal;
     return hItem != nullptr;
@@ -65,14 +61,14 @@ bool CreateItem(HWND hDlg, const DIALOG_ITEM& item, const DIALOG_BASE_UNITS& bas
 
 } // namespace
 
-HWND CreateDialogWindow(const DIALOG_TEMPLATE& dialog, CWnd* pDialog) {
+HWND CreateDialogWindow(const DIALOG_TEMPLATE& dialog) {
     const FONT_METRICS metrics =
         GetDisplayDriver().GetFontMetrics(FONT_SPEC{dialog.strFace, static_cast<int>(dialog.wPointSize)});
     const DIALOG_BASE_UNITS base{std::max(1, metrics.nAveCharWidth), std::max(1, metrics.nHeight)};
     const RECT rcDialog = MapDialogRect(base, 0, 0, dialog.cx, dialog.cy);
     CWindowSystem& windows = GetWindowSystem();
     const WINDOW_CREATE create{
-        WINDOW_CLASS::Dialog, dialog.dwStyle & ~WS_VISIBLE, 0, rcDialog, dialog.strCaption, nullptr, pDialog};
+        WINDOW_CLASS::Dialog, dialog.dwStyle & ~WS_VISIBLE, 0, rcDialog, dialog.strCaption, nullptr};
     HWND hDlg = windows.CreateWindow(create, std::make_unique<CDialogControl>());
     WINDOW_RECORD* pDlg = windows.Find(hDlg);
     pDlg->strFace = dialog.strFace;
@@ -85,7 +81,7 @@ HWND CreateDialogWindow(const DIALOG_TEMPLATE& dialog, CWnd* pDialog) {
     return hDlg;
 }
 
-HWND AddCommandBar(HWND hDlg, CWnd* pBar) {
+HWND AddCommandBar(HWND hDlg) {
     CWindowSystem& windows = GetWindowSystem();
     WINDOW_RECORD* pDlg = windows.Find(hDlg);
     if (!pDlg) return nullptr;
@@ -100,7 +96,6 @@ HWND AddCommandBar(HWND hDlg, CWnd* pBar) {
                                0,
                                RECT{0, 0, RectWidth(pDlg->rect), nHeight},
                                u"",
-                               hDlg,
-                               pBar};
+                               hDlg};
     return windows.CreateWindow(create, std::make_unique<CCommandBarControl>());
 }

@@ -8,10 +8,10 @@
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/Window.h"
 
-// Creates the dialog window (not shown) bound to pDialog, and its controls in template
-// order, each bound to no object. nullptr if a control's class is not one we have.
-HWND CreateDialogWindow(const DIALOG_TEMPLATE& dialog, CWnd* pDialog);
+// Creates the dialog window (not shown) and its controls in template order, each bound to
+// no object. nullptr if a control's class is not one we have.
+HWND CreateDialogWindow(const DIALOG_TEMPLATE& dialog);
 
-// Adds a command bar bound to pBar at the top of hDlg: the window grows by the bar's
-// height and every other control moves down by it.
-HWND AddCommandBar(HWND hDlg, CWnd* pBar);
+// Adds a command bar, bound to no object, at the top of hDlg: the window grows by the
+// bar's height and every other control moves down by it.
+HWND AddCommandBar(HWND hDlg);

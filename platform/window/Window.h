@@ -1,13 +1,11 @@
-// Window objects and the window services that reach them by handle.
+// The window services by handle, and the styles windows are made with.
 //
-// A window is a record owned by the window system, named by its HWND; a CWnd is the
-// framework's object bound to one. Controls of a dialog are created by the dialog's modal
-// run; looking one up gives a CWnd the caller does not own.
+// A window is a record owned by the window system, named by its HWND; the framework's
+// CWnd (platform/framework/Wnd.h) is an object bound to one.
 #pragma once
 
 #include "platform/base/Messages.h"
 #include "platform/base/Types.h"
-#include "platform/framework/Routing.h"
 #include "platform/string/CString.h"
 
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
@@ -29,44 +27,6 @@ constexpr DWORD SS_CENTER = 0x00000001;
 constexpr DWORD SS_ICON = 0x00000003;
 constexpr DWORD SS_LEFTNOWORDWRAP = 0x0000000C;
 constexpr DWORD BS_PUSHBUTTON = 0x00000000;
-
-class CWnd : public CCmdTarget {
-public:
-    CWnd() = default;
-    ~CWnd() override;
-    CWnd(const CWnd&) = delete;
-    CWnd& operator=(const CWnd&) = delete;
-
-    HWND m_hWnd{nullptr};
-    HWND GetSafeHwnd() const { return m_hWnd; }
-
-    // The framework object of a window; for a window that has none (a control), a
-    // lasting object that the window system owns and keeps until the window is destroyed.
-    static CWnd* FromHandle(HWND hWnd);
-
-    CWnd* GetDlgItem(int nID) const;
-    int GetDlgCtrlID() const;
-    void SetWindowText(LPCTSTR lpszString);
-    CString GetWindowText() const;
-    void UpdateWindow();
-    void Invalidate();
-    LRESULT SendMessage(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0);
-    BOOL PostMessage(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0);
-    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer);
-    BOOL KillTimer(UINT_PTR nIDEvent);
-    BOOL EnableWindow(BOOL bEnable);
-    BOOL IsWindowEnabled() const;
-    RECT GetWindowRect() const; // in the top-level window's client coordinates
-
-    // Handles a message sent to this window: its routing table first, then DefWindowProc.
-    virtual LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam);
-
-protected:
-    // The window system's own behaviour for a message no row handled.
-    virtual LRESULT DefWindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam);
-
-    DECLARE_ROUTING()
-};
 
 // The same services by handle. Each fails without effect for a null or stale handle.
 HWND GetDlgItem(HWND hDlg, int nID);

@@ -7,12 +7,11 @@
 #include "platform/window/Control.h"
 #include "platform/window/DisplayDriver.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowTarget.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class CWnd;
 
 enum class WINDOW_CLASS { Dialog, Static, Button, CommandBar, ToolTip };
 
@@ -24,11 +23,11 @@ struct WINDOW_RECORD {
     int nID{0};
     RECT rect{}; // in the top-level window's client pixels; a top-level window's is (0, 0, w, h)
     CString strText;
-    WORD wIconID{0};                      // SS_ICON statics: the icon group to show
-    std::vector<HWND> children;           // creation order: tab order and paint order
-    CWnd* pObject{nullptr};               // the framework object bound to the window, if any
-    std::unique_ptr<CWnd> pLastingObject; // made by CWnd::FromHandle, or handed over by the framework
-    std::unique_ptr<CControl> pControl;   // the window class's behaviour
+    WORD wIconID{0};                               // SS_ICON statics: the icon group to show
+    std::vector<HWND> children;                    // creation order: tab order and paint order
+    CWindowTarget* pTarget{nullptr};               // the object bound to the window, if any
+    std::unique_ptr<CWindowTarget> pLastingTarget; // a bound object the window system keeps
+    std::unique_ptr<CControl> pControl;            // the window class's behaviour
     bool bInvalid{false};
 
     // Top-level windows only.

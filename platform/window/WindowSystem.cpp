@@ -22,7 +22,6 @@ HWND CWindowSystem::CreateWindow(const WINDOW_CREATE& create, std::unique_ptr<CC
     pWindow->nID = create.nID;
     pWindow->rect = create.rect;
     pWindow->strText = CString(create.text);
-    pWindow->pObject = create.pObject;
     pWindow->pControl = std::move(pControl);
     pWindow->bInvalid = true;
     HWND hWnd = pWindow->hWnd;
@@ -30,7 +29,6 @@ HWND CWindowSystem::CreateWindow(const WINDOW_CREATE& create, std::unique_ptr<CC
         pParent->children.push_back(hWnd);
     else
         m_topLevels.push_back(hWnd);
-    if (create.pObject) create.pObject->m_hWnd = hWnd;
     m_windows.emplace(reinterpret_cast<std::uintptr_t>(hWnd), std::move(pWindow));
     return hWnd;
 }
@@ -48,15 +46,29 @@ void CWindowSystem::DestroyWindow(HWND hWnd) {
     auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(hWnd));
     std::unique_ptr<WINDOW_RECORD> pGone = std::move(it->second);
     m_windows.erase(it);
-    // The record is out of the table before its objects go, so a CWnd destructor that
-    // asks about its window finds it gone.
+    // The record is out of the table before its objects go, so a bound object's
+    // destructor that asks about its window finds it gone.
+}
+
+bool CWindowSystem::Bind(HWND hWnd, CWindowTarget* pTarget) {
+    WINDOW_RECORD* pWindow = Find(hWnd);
+    if (!pWindow || pWindow->pTarget || pWindow->pLastingTarget) return false;
+    pWindow->pTarget = pTarget;
+    return true;
+}
+
+bool CWindowSystem::BindLasting(HWND hWnd, std::unique_ptr<CWindowTarget> pTarget) {
+    WINDOW_RECORD* pWindow = Find(hWnd);
+    if (!pWindow || pWindow->pTarget || pWindow->pLastingTarget) return false;
+    pWindow->pLastingTarget = std::move(pTarget);
+    return true;
 }
 
 void CWindowSystem::Unlink(WINDOW_RECORD& window) {
     m_timers.KillAll(window.hWnd);
     if (m_hCapture == window.hWnd) m_hCapture = nullptr;
-    if (window.pObject) window.pObject->m_hWnd = nullptr;
-    if (window.pLastingObject) window.pLastingObject->m_hWnd = nullptr;
+    if (window.pTarget) window.pTarget->Unbind();
+    if (window.pLastingTarget) window.pLastingTarget->Unbind();
     if (window.IsTopLevel()) {
         std::erase(m_topLevels, window.hWnd);
         if (window.surface) GetDisplayDriver().DestroySurface(window.surface);
@@ -130,8 +142,8 @@ HWND CWindowSystem::ChildFromPoint(HWND hTop, POINT pt) const {
 LRESULT CWindowSystem::Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
     WINDOW_RECORD* pWindow = Find(hWnd);
     if (!pWindow) return 0;
-    CWnd* pObject = pWindow->pObject ? pWindow->pObject : pWindow->pLastingObject.get();
-    if (pObject) return pObject->WindowProc(nMessage, wParam, lParam);
+    CWindowTarget* pTarget = pWindow->pTarget ? pWindow->pTarget : pWindow->pLastingTarget.get();
+    if (pTarget) return pTarget->DeliverMessage(nMessage, wParam, lParam);
     return CallClassProc(hWnd, nMessage, wParam, lParam);
 }
 

@@ -2,9 +2,9 @@
 // focus, pointer capture, and sending a message to a window.
 //
 // Handles are serial numbers that are never reused, so a stale handle finds no record
-// and every call on it fails without effect. A window's messages go to its framework
-// object when it has one (CWnd::WindowProc: routing table, then DefWindowProc), or else
-// straight to its class's behaviour (CControl::WndProc); DefWindowProc reaches the class.
+// and every call on it fails without effect. A window's messages go to the object bound
+// to it when it has one (CWindowTarget::DeliverMessage), or else straight to its class's
+// behaviour (CControl::WndProc), which the object reaches through CallClassProc.
 #pragma once
 
 #include "platform/window/MessageQueue.h"
@@ -24,7 +24,6 @@ struct WINDOW_CREATE {
     RECT rect{};
     std::u16string_view text;
     HWND hParent{nullptr};
-    CWnd* pObject{nullptr};
 };
 
 class CWindowSystem {
@@ -32,6 +31,12 @@ public:
     HWND CreateWindow(const WINDOW_CREATE& create, std::unique_ptr<CControl> pControl);
     // Destroys the window and its children, children first; each gets WM_DESTROY.
     void DestroyWindow(HWND hWnd);
+
+    // Binds pTarget (not owned) to hWnd, which must have no object yet; false if it has
+    // one or the handle is stale. From now on the window's messages go to pTarget.
+    bool Bind(HWND hWnd, CWindowTarget* pTarget);
+    // The same for an object the window system keeps until the window is destroyed.
+    bool BindLasting(HWND hWnd, std::unique_ptr<CWindowTarget> pTarget);
 
     WINDOW_RECORD* Find(HWND hWnd) const;
     WINDOW_RECORD* TopLevelOf(HWND hWnd) const;
