@@ -1,7 +1,7 @@
 // The window services by handle, and the styles windows are made with.
 //
 // A window is a record owned by the window system, named by its HWND; the framework's
-// CWnd (platform/framework/Wnd.h) is an object bound to one.
+// objects above it are bound to one through CWindowTarget.
 #pragma once
 
 #include "platform/base/Messages.h"
