@@ -27,6 +27,7 @@ CTonquilDialog::CTonquilDialog(CWnd* pParentWnd) : CDialog(IDD_TONQUIL_DIALOG, p
 
 CTonquilDialog::~CTonquilDialog() = default;
 
+// The row order is deliberate, letter keys last, and the dialog tests check it row by row: keep it.
 // clang-format off
 BEGIN_ROUTING(CTonquilDialog, CDialog)
     ON_COMMAND(IDC_KEY_0, OnKey0)

@@ -21,6 +21,7 @@ constexpr int DTMF_TONES = 8;
 constexpr float DTMF_TONE_HZ[DTMF_TONES] = {697.0f,  770.0f,  852.0f,  941.0f,
                                             1209.0f, 1336.0f, 1477.0f, 1633.0f};
 constexpr DWORD CLOSE_RETRY_MS = 10;
+constexpr char STOP_KEY = '_';
 
 // The mixing loop is built for wide vector units too, chosen at load time by the processor
 // that runs it. Sanitizer builds keep one version: their runtime is not yet up when the
@@ -71,48 +72,11 @@ void CDtmfPlayer::Initialize() {
 }
 
 int CDtmfPlayer::KeyIndex(char key) {
-    switch (key) {
-    case '1':
-        return 0;
-    case '2':
-        return 1;
-    case '3':
-        return 2;
-    case 'A':
-    case 'a':
-        return 3;
-    case '4':
-        return 4;
-    case '5':
-        return 5;
-    case '6':
-        return 6;
-    case 'B':
-    case 'b':
-        return 7;
-    case '7':
-        return 8;
-    case '8':
-        return 9;
-    case '9':
-        return 10;
-    case 'C':
-    case 'c':
-        return 11;
-    case '*':
-        return 12;
-    case '0':
-        return 13;
-    case '#':
-        return 14;
-    case 'D':
-    case 'd':
-        return 15;
-    case '_':
-        return DTMF_STOP_REQUEST;
-    default:
-        return DTMF_NOT_A_KEY;
-    }
+    if (key == STOP_KEY) return DTMF_STOP_REQUEST;
+    // The letter keys are taken in either case.
+    if (key >= 'a' && key <= 'd') key = static_cast<char>(key - 'a' + 'A');
+    const std::size_t nIndex = DTMF_KEYS.find(key);
+    return nIndex == std::string_view::npos ? DTMF_NOT_A_KEY : static_cast<int>(nIndex);
 }
 
 void CDtmfPlayer::PlayKey(char key) {

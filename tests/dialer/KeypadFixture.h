@@ -11,6 +11,7 @@
 #include "platform/drivers/headless/HeadlessDisplay.h"
 #include "platform/process/RecordingProcessDriver.h"
 #include "res/Resource.h"
+#include "tests/support/KeypadKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -38,42 +39,9 @@ inline std::string Narrow(const CString& str) {
 
 // The command identifier of each key character.
 inline int KeyID(char key) {
-    switch (key) {
-    case '0':
-        return IDC_KEY_0;
-    case '1':
-        return IDC_KEY_1;
-    case '2':
-        return IDC_KEY_2;
-    case '3':
-        return IDC_KEY_3;
-    case '4':
-        return IDC_KEY_4;
-    case '5':
-        return IDC_KEY_5;
-    case '6':
-        return IDC_KEY_6;
-    case '7':
-        return IDC_KEY_7;
-    case '8':
-        return IDC_KEY_8;
-    case '9':
-        return IDC_KEY_9;
-    case '*':
-        return IDC_KEY_STAR;
-    case '#':
-        return IDC_KEY_POUND;
-    case 'A':
-        return IDC_KEY_A;
-    case 'B':
-        return IDC_KEY_B;
-    case 'C':
-        return IDC_KEY_C;
-    case 'D':
-        return IDC_KEY_D;
-    }
-    ADD_FAILURE() << "not a key: " << key;
-    return 0;
+    const UINT nId = KeypadID(key);
+    if (nId == 0) ADD_FAILURE() << "not a key: " << key;
+    return static_cast<int>(nId);
 }
 
 class CKeypadTest : public ::testing::Test {

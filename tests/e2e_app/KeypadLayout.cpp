@@ -16,17 +16,12 @@
 #include "platform/drivers/headless/HeadlessDisplay.h"
 #include "platform/window/ControlMessages.h"
 #include "res/Resource.h"
+#include "tests/support/KeypadKeys.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace {
 
-constexpr std::pair<char, UINT> KEYS[] = {
-    {'1', IDC_KEY_1},    {'2', IDC_KEY_2}, {'3', IDC_KEY_3},     {'A', IDC_KEY_A},
-    {'4', IDC_KEY_4},    {'5', IDC_KEY_5}, {'6', IDC_KEY_6},     {'B', IDC_KEY_B},
-    {'7', IDC_KEY_7},    {'8', IDC_KEY_8}, {'9', IDC_KEY_9},     {'C', IDC_KEY_C},
-    {'*', IDC_KEY_STAR}, {'0', IDC_KEY_0}, {'#', IDC_KEY_POUND}, {'D', IDC_KEY_D}};
 constexpr UINT COMMANDS[] = {ID_ABOUT, IDC_CLEAR, ID_SLOW_REPLAY, IDC_REPLAY, ID_FAST_REPLAY};
 
 POINT Centre(const RECT& rc) { return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
@@ -35,9 +30,9 @@ POINT Centre(const RECT& rc) { return {(rc.left + rc.right) / 2, (rc.top + rc.bo
 class CLayoutDialog final : public CTonquilDialog {
 public:
     void Print() {
-        for (const auto& [key, nID] : KEYS) {
-            const POINT pt = Centre(GetDlgItem(static_cast<int>(nID))->GetWindowRect());
-            std::printf("key %c %d %d\n", key, int(pt.x), int(pt.y));
+        for (const KEYPAD_KEY& key : KEYPAD) {
+            const POINT pt = Centre(GetDlgItem(static_cast<int>(key.nId))->GetWindowRect());
+            std::printf("key %c %d %d\n", key.key, int(pt.x), int(pt.y));
         }
         CCommandBar* pBar = GetCommandBar();
         const RECT rcBar = pBar->GetWindowRect();
@@ -54,12 +49,6 @@ public:
     }
 };
 
-int KeyID(char key) {
-    for (const auto& [k, nID] : KEYS)
-        if (k == key) return static_cast<int>(nID);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +57,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const char* p = argc == 3 ? argv[1] : ""; *p; ++p) {
-        if (KeyID(*p) != 0) continue;
+        if (static_cast<int>(KeypadID(*p)) != 0) continue;
         std::fprintf(stderr, "%s: '%c' is not a key\n", argv[0], *p);
         return 2;
     }
@@ -86,7 +75,7 @@ int main(int argc, char** argv) {
         display.Call([&dlg] { dlg.Print(); });
         if (argc == 3) {
             for (const char* p = argv[1]; *p; ++p)
-                display.Click(KeyID(*p));
+                display.Click(static_cast<int>(KeypadID(*p)));
             display.Call([&] { bSaved = display.SaveScreenshot(argv[2], dlg.GetSafeHwnd()); });
         }
         display.Close();

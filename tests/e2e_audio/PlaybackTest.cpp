@@ -23,7 +23,7 @@
 #include <vector>
 
 namespace {
-const char ALL_KEYS[] = "123A456B789C*0#D";
+const std::string ALL_KEYS{DTMF_KEYS};
 constexpr DWORD TONE_MS = 160; // the fast replay
 constexpr DWORD GAP_MS = 25;
 constexpr DWORD STREAM_SETTLE_MS = 500;
@@ -74,7 +74,7 @@ TEST_F(PlaybackTest, CapturedSamplesAreTheKeyWaveformsAndDecode) {
         // started may still lose its first milliseconds to the server catching up.
         Sleep(STREAM_SETTLE_MS);
         // A fast replay, timed by the real clock.
-        for (const char* p = ALL_KEYS; *p; ++p) {
+        for (const char* p = ALL_KEYS.c_str(); *p; ++p) {
             player.PlayKey(*p);
             Sleep(TONE_MS);
             player.StopTone();
@@ -87,7 +87,7 @@ TEST_F(PlaybackTest, CapturedSamplesAreTheKeyWaveformsAndDecode) {
 
         // Each key: a stretch equal to the start of its waveform, then silence.
         std::size_t at = 0;
-        for (const char* p = ALL_KEYS; *p; ++p) {
+        for (const char* p = ALL_KEYS.c_str(); *p; ++p) {
             SCOPED_TRACE(std::string("key ") + *p);
             while (at < samples.size() && samples[at] == 0)
                 ++at;

@@ -4,6 +4,7 @@
 #include "platform/resource/Resources.h"
 #include "platform/window/Window.h"
 #include "res/Resource.h"
+#include "tests/support/KeypadKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -142,31 +143,20 @@ TEST(DialogTemplates, DisplaySpansTheGridAboveIt) {
     EXPECT_EQ(display.text, u"");
 }
 
-// The keys in tab order, each with the character its command appends.
-struct KEY_CASE {
-    UINT nId;
-    std::u16string_view caption;
-};
-constexpr KEY_CASE KEYS_IN_TAB_ORDER[] = {
-    {IDC_KEY_1, u"1"},    {IDC_KEY_2, u"2"}, {IDC_KEY_3, u"3"},     {IDC_KEY_A, u"A"},
-    {IDC_KEY_4, u"4"},    {IDC_KEY_5, u"5"}, {IDC_KEY_6, u"6"},     {IDC_KEY_B, u"B"},
-    {IDC_KEY_7, u"7"},    {IDC_KEY_8, u"8"}, {IDC_KEY_9, u"9"},     {IDC_KEY_C, u"C"},
-    {IDC_KEY_STAR, u"*"}, {IDC_KEY_0, u"0"}, {IDC_KEY_POUND, u"#"}, {IDC_KEY_D, u"D"},
-};
-
 TEST(DialogTemplates, KeysFormAFourByFourGridInTabOrder) {
     const TEMPLATE t = FindTemplate(IDD_TONQUIL_DIALOG);
     ASSERT_EQ(t.controls.size(), 17u);
-    for (std::size_t k = 0; k < std::size(KEYS_IN_TAB_ORDER); ++k) {
+    // The keys in tab order, each with the character its command appends.
+    for (std::size_t k = 0; k < KEYPAD.size(); ++k) {
         const CONTROL& key = t.controls[k + 1];
-        const KEY_CASE& expected = KEYS_IN_TAB_ORDER[k];
+        const KEYPAD_KEY& expected = KEYPAD[k];
         SCOPED_TRACE(testing::Message() << "key " << expected.nId);
         EXPECT_EQ(key.wId, expected.nId);
-        EXPECT_EQ(key.text, expected.caption);
+        EXPECT_EQ(key.text, expected.Caption());
         EXPECT_EQ(key.wClass, BUTTON_ATOM);
         EXPECT_EQ(key.dwStyle, 0x50010000u);
-        EXPECT_EQ(key.x, 3 + 19 * static_cast<short>(k % 4));
-        EXPECT_EQ(key.y, 16 + 17 * static_cast<short>(k / 4));
+        EXPECT_EQ(key.x, 3 + 19 * static_cast<short>(expected.nColumn));
+        EXPECT_EQ(key.y, 16 + 17 * static_cast<short>(expected.nRow));
         EXPECT_EQ(key.cx, 17);
         EXPECT_EQ(key.cy, 16);
     }

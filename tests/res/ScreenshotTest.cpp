@@ -7,6 +7,7 @@
 #include "platform/framework/Dialog.h"
 #include "platform/png/PngReader.h"
 #include "res/Resource.h"
+#include "tests/support/KeypadKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -124,23 +125,13 @@ TEST_F(CScreenshotTest, AboutBoxShowsTheIconAboveCentredLines) {
 }
 
 TEST_F(CScreenshotTest, KeypadShowsEveryKeyWithItsCaption) {
-    struct KEY {
-        UINT nId;
-        const char16_t* pszCaption;
-    };
-    static constexpr KEY KEYS[] = {
-        {IDC_KEY_1, u"1"},    {IDC_KEY_2, u"2"}, {IDC_KEY_3, u"3"},     {IDC_KEY_A, u"A"},
-        {IDC_KEY_4, u"4"},    {IDC_KEY_5, u"5"}, {IDC_KEY_6, u"6"},     {IDC_KEY_B, u"B"},
-        {IDC_KEY_7, u"7"},    {IDC_KEY_8, u"8"}, {IDC_KEY_9, u"9"},     {IDC_KEY_C, u"C"},
-        {IDC_KEY_STAR, u"*"}, {IDC_KEY_0, u"0"}, {IDC_KEY_POUND, u"#"}, {IDC_KEY_D, u"D"},
-    };
     const std::string path = PicturePath("keypad");
     CKeypadTemplateDialog dlg;
     std::vector<std::u16string> captions;
     std::vector<RECT> rects;
     RECT rcDisplay{};
     m_display.Call([&] {
-        for (const KEY& key : KEYS) {
+        for (const KEYPAD_KEY& key : KEYPAD) {
             CWnd* pKey = dlg.GetDlgItem(static_cast<int>(key.nId));
             captions.emplace_back(pKey ? std::u16string(pKey->GetWindowText().GetString()) : u"?");
             rects.push_back(pKey ? pKey->GetWindowRect() : RECT{});
@@ -154,16 +145,17 @@ TEST_F(CScreenshotTest, KeypadShowsEveryKeyWithItsCaption) {
     m_display.Close();
     dlg.DoModal();
     ASSERT_TRUE(m_bSaved);
-    ASSERT_EQ(captions.size(), std::size(KEYS));
+    ASSERT_EQ(captions.size(), KEYPAD.size());
 
-    for (std::size_t k = 0; k < std::size(KEYS); ++k) {
-        SCOPED_TRACE(testing::Message() << "key " << KEYS[k].nId);
-        EXPECT_EQ(captions[k], KEYS[k].pszCaption);
+    for (std::size_t k = 0; k < KEYPAD.size(); ++k) {
+        const KEYPAD_KEY& key = KEYPAD[k];
+        SCOPED_TRACE(testing::Message() << "key " << key.nId);
+        EXPECT_EQ(captions[k], key.Caption());
         // Four columns and four rows at equal pitches, give or take a pixel of rounding.
         const RECT& first = rects[0];
         const RECT& rc = rects[k];
-        EXPECT_NEAR(rc.left - first.left, static_cast<LONG>(k % 4) * (rects[1].left - first.left), 1);
-        EXPECT_NEAR(rc.top - first.top, static_cast<LONG>(k / 4) * (rects[4].top - first.top), 1);
+        EXPECT_NEAR(rc.left - first.left, static_cast<LONG>(key.nColumn) * (rects[1].left - first.left), 1);
+        EXPECT_NEAR(rc.top - first.top, static_cast<LONG>(key.nRow) * (rects[4].top - first.top), 1);
     }
 
     // The long sequence stays on the display's one line, cut at its right edge.

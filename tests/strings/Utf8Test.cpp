@@ -37,10 +37,7 @@ const UTF_CASE UTF_CASES[] = {
     {"two bytes cut at the end", "a\xC3", u"a\uFFFD", false},
     {"three bytes cut at the end", "\xE2\x82", u"\uFFFD", false},
     {"four bytes cut at the end", "\xF0\x9F\x93", u"\uFFFD", false},
-    {"cut short by the next character",
-     "\xE2\x82"
-     "A",
-     u"\uFFFDA", false},
+    {"cut short by the next character", "\xE2\x82!", u"\uFFFD!", false},
     {"cut short by the next sequence", "\xE2\xC3\xA9", u"\uFFFD\u00E9", false},
 };
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace {
-const char ALL_KEYS[] = "123A456B789C*0#D";
+const std::string ALL_KEYS{DTMF_KEYS};
 constexpr int GAP_SAMPLES = 1105; // 25 ms
 
 struct SPEED_CASE {
@@ -100,7 +100,7 @@ TEST(Decode, SpandspHearsEveryKeyAtEverySpeed) {
     player.SynthesizeKeys();
     for (const SPEED_CASE& speed : g_speeds) {
         SCOPED_TRACE(speed.pszName);
-        EXPECT_EQ(DecodeWithSpandsp(To8000(Replay(player, ALL_KEYS, speed.nToneSamples))), ALL_KEYS);
+        EXPECT_EQ(DecodeWithSpandsp(To8000(Replay(player, ALL_KEYS.c_str(), speed.nToneSamples))), ALL_KEYS);
     }
 }
 
