@@ -76,10 +76,11 @@ std::vector<std::string> ExpectedCalls(const REPLAY_CASE& c) {
 
 class CReplayTest : public CKeypadTest {
 protected:
-    // Taps the keys, lets the engine start, and replays with nothing else recorded.
-    void ReplayAfterStart(const REPLAY_CASE& c) {
+    // Taps the keys, lets the engine start (unless told not to), and replays with nothing
+    // else recorded.
+    void Replay(const REPLAY_CASE& c, bool bWaitForStart = true) {
         Tap(c.keys);
-        WaitForStart();
+        if (bWaitForStart) WaitForStart();
         Display().Call([this] {
             Display().ClearPaints();
             m_calls = Audio().Calls().size();
@@ -108,7 +109,7 @@ class CReplaySpeedTest : public CReplayTest, public ::testing::WithParamInterfac
 
 TEST_P(CReplaySpeedTest, MarksEachPositionThenShowsThePlainSequence) {
     const REPLAY_CASE& c = GetParam();
-    ReplayAfterStart(c);
+    Replay(c);
     Run();
 
     EXPECT_EQ(DisplayPaints(), ExpectedMarks(c, m_nStartMs));
@@ -159,12 +160,7 @@ TEST_F(CReplayTest, TenKeysAtNormalSpeedKeepTheDialogBusyForTheirWholeLength) {
 
 TEST_F(CReplayTest, SequenceWiderThanTheDisplayIsHeldAndReplayedWhole) {
     const std::string keys = "123A456B789C*0#D123A456B789C*0#D";
-    Tap(keys);
-    WaitForStart();
-    Display().Call([this] { m_calls = Audio().Calls().size(); });
-    Display().ClickCommandBar(ID_FAST_REPLAY);
-    Display().Call([this] { m_replayCalls = NewCalls(); });
-    ReadDisplay(m_after);
+    Replay(REPLAY_CASE{keys.c_str(), ID_FAST_REPLAY, 160, {}});
     Run();
 
     std::vector<std::string> played;
@@ -233,15 +229,7 @@ class CSilentReplayTest : public CReplayTest, public ::testing::WithParamInterfa
 TEST_P(CSilentReplayTest, ShowsTheSameStepsWithTheSameTimingAndSoundsNothing) {
     const REPLAY_CASE c{"123", IDC_REPLAY, 300, {"[1]23", "1[2]3", "12[3]", "123"}};
     Audio().SetNumDevs(GetParam().nDevs);
-    Tap(c.keys);
-    if (GetParam().bWaitForStart) WaitForStart();
-    Display().Call([this] {
-        Display().ClearPaints();
-        m_calls = Audio().Calls().size();
-    });
-    ReadClock(m_nStartMs);
-    Display().ClickCommandBar(c.nCommandID);
-    Display().Call([this] { m_replayCalls = NewCalls(); });
+    Replay(c, GetParam().bWaitForStart);
     WaitForStart(); // a start that fell due meanwhile runs now, after the replay
     Run();
 

@@ -11,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
 #include "tests/e2e_audio/SinkCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,7 @@ void WriteWav(const std::string& strPath, const std::vector<short>& samples) {
 
 class PlaybackTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char szDir[] = "/tmp/tonquil-e2e-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(szDir), nullptr);
-        m_dir = szDir;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::filesystem::path m_dir;
+    CTempFolder m_temp;
     // The real service, on the machine's clock.
     CSteadyClock m_clock;
     CSdlWaveOut m_audio;
@@ -65,7 +60,7 @@ TEST_F(PlaybackTest, CapturedSamplesAreTheKeyWaveformsAndDecode) {
     ASSERT_GE(waveOutGetNumDevs(), 1u);
 
     CCapture capture;
-    const std::string strRaw = (m_dir / "capture.raw").string();
+    const std::string strRaw = (m_temp.Path() / "capture.raw").string();
     ASSERT_TRUE(capture.Start(strRaw));
     {
         CDtmfPlayer player;
@@ -110,7 +105,7 @@ TEST_F(PlaybackTest, CapturedSamplesAreTheKeyWaveformsAndDecode) {
             ++at;
         EXPECT_EQ(at, samples.size()) << "samples after the last key";
 
-        const std::string strWav = (m_dir / "capture.wav").string();
+        const std::string strWav = (m_temp.Path() / "capture.wav").string();
         WriteWav(strWav, samples);
         std::string strDecoded;
         const std::string strOut =

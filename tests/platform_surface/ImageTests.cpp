@@ -3,6 +3,7 @@
 #include "platform/drivers/surface/MemoryDisplay.h"
 #include "platform/png/PngReader.h"
 #include "tests/platform_surface/DibBuilder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,8 @@ TEST_F(ImageTest, ScreenshotReadsBackPixelForPixel) {
     painter.Fill(RECT{0, 0, 20, 30}, COLOR{12, 34, 56});
     painter.Frame(RECT{5, 5, 35, 25}, COLOR{200, 100, 0});
     painter.Bitmap(22, 2, MakeDib(PICTURE, true), RECT{0, 0, 5, 3});
-    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "painter-roundtrip.png";
+    const CTempFolder temp;
+    const std::filesystem::path path = temp.Path() / "painter-roundtrip.png";
     ASSERT_TRUE(m_display.SavePng(m_id, path.string()));
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 
@@ -100,9 +102,7 @@ TEST_F(ImageTest, ScreenshotReadsBackPixelForPixel) {
             ASSERT_EQ((COLOR{p[0], p[1], p[2]}), At(x, y)) << x << "," << y;
             ASSERT_EQ(p[3], 255) << x << "," << y;
         }
-    std::filesystem::remove(path);
-
-    EXPECT_FALSE(m_display.SavePng(m_id, "/nonexistent-folder/shot.png"));
+    EXPECT_FALSE(m_display.SavePng(m_id, (temp.Path() / "missing" / "shot.png").string()));
     EXPECT_FALSE(m_display.SavePng(m_id + 100, path.string()));
 }
 

@@ -73,27 +73,37 @@ protected:
     SURFACE_ID m_id{0};
 };
 
+// A pixel to look at after drawing, and what it must be.
+struct PROBE {
+    int x, y;
+    COLOR expected;
+    const char* pszWhat;
+};
+
 TEST_F(PainterTest, FillFrameAndDottedFrameStayInsideTheRectangle) {
     Painter().Fill(RECT{10, 10, 20, 20}, Colors::Shadow);
     Painter().Frame(RECT{30, 10, 40, 20}, Colors::Black);
     Painter().DottedFrame(RECT{50, 10, 60, 20}, Colors::Black);
 
-    EXPECT_EQ(At(10, 10), Colors::Shadow);
-    EXPECT_EQ(At(19, 19), Colors::Shadow);
-    EXPECT_EQ(At(20, 19), Colors::White); // right and bottom are exclusive
-    EXPECT_EQ(At(19, 20), Colors::White);
-
-    EXPECT_EQ(At(30, 10), Colors::Black);
-    EXPECT_EQ(At(39, 19), Colors::Black);
-    EXPECT_EQ(At(35, 19), Colors::Black);
-    EXPECT_EQ(At(35, 15), Colors::White); // a frame is not filled
-    EXPECT_EQ(At(40, 15), Colors::White);
-
-    EXPECT_EQ(At(50, 10), Colors::Black); // dots alternate from the corner
-    EXPECT_EQ(At(51, 10), Colors::White);
-    EXPECT_EQ(At(52, 10), Colors::Black);
-    EXPECT_EQ(At(50, 11), Colors::White);
-    EXPECT_EQ(At(55, 15), Colors::White);
+    const PROBE probes[] = {
+        {10, 10, Colors::Shadow, "fill: top-left corner"},
+        {19, 19, Colors::Shadow, "fill: bottom-right corner"},
+        {20, 19, Colors::White, "fill: right is exclusive"},
+        {19, 20, Colors::White, "fill: bottom is exclusive"},
+        {30, 10, Colors::Black, "frame: top-left corner"},
+        {39, 19, Colors::Black, "frame: bottom-right corner"},
+        {35, 19, Colors::Black, "frame: bottom edge"},
+        {35, 15, Colors::White, "frame: not filled"},
+        {40, 15, Colors::White, "frame: right is exclusive"},
+        {50, 10, Colors::Black, "dots: the corner"},
+        {51, 10, Colors::White, "dots: alternate from the corner"},
+        {52, 10, Colors::Black, "dots: every other pixel"},
+        {50, 11, Colors::White, "dots: down the side too"},
+        {55, 15, Colors::White, "dots: not filled"},
+    };
+    for (const PROBE& probe : probes)
+        EXPECT_EQ(At(probe.x, probe.y), probe.expected)
+            << probe.pszWhat << " (" << probe.x << ", " << probe.y << ")";
 }
 
 TEST_F(PainterTest, ClipRectangleLimitsEveryDrawingUntilTheNextPaint) {

@@ -3,7 +3,7 @@
 // asked to open), with a missing page and with bad arguments; and the page-to-text
 // conversion on small pages of its own.
 #include "help/HtmlText.h"
-#include "tests/strings/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/process/ProcessDriver.h"
 #include "platform/process/RecordingProcessDriver.h"
 #include "platform/process/SpawnProcessDriver.h"
-#include "tests/strings/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

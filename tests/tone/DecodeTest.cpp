@@ -1,6 +1,7 @@
 // The key waveforms as real DTMF receivers hear them: every key at every replay speed,
 // with the 25 ms gaps, through spandsp's receiver (in process, at its 8000 Hz) and
 // multimon-ng (on a WAV file written by tonquil-render).
+#include "tests/support/TempFolder.h"
 #include "tone/DtmfPlayer.h"
 
 #include <gtest/gtest.h>
@@ -105,12 +106,12 @@ TEST(Decode, SpandspHearsEveryKeyAtEverySpeed) {
 }
 
 TEST(Decode, MultimonHearsEveryKeyAtEverySpeed) {
-    char szDir[] = "/tmp/tonquil-decode-XXXXXX";
-    ASSERT_NE(mkdtemp(szDir), nullptr);
+    CTempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
     const std::string strRender = std::string(TONQUIL_BUILD_DIR) + "/bin/tonquil-render";
     for (const SPEED_CASE& speed : g_speeds) {
         SCOPED_TRACE(speed.pszName);
-        const std::string strWav = std::string(szDir) + "/" + speed.pszName + ".wav";
+        const std::string strWav = (temp.Path() / (std::string(speed.pszName) + ".wav")).string();
         ASSERT_EQ(
             std::system(
                 (strRender + " --speed " + speed.pszName + " -o " + strWav + " '" + ALL_KEYS + "'").c_str()),
@@ -118,5 +119,4 @@ TEST(Decode, MultimonHearsEveryKeyAtEverySpeed) {
         EXPECT_EQ(DtmfLines(RunCommand("multimon-ng -q -c -a DTMF -t wav " + strWav + " 2>/dev/null")),
                   ALL_KEYS);
     }
-    std::filesystem::remove_all(szDir);
 }

@@ -1,6 +1,7 @@
 // tonquil-render as a user runs it: the file holds exactly the replay's samples, a bad
 // key is named with its position and leaves no file behind, and --help documents it.
 #include "platform/resource/ByteReader.h"
+#include "tests/support/TempFolder.h"
 #include "tone/DtmfPlayer.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,8 @@ std::uint32_t LE(const std::vector<unsigned char>& bytes, std::size_t at, int nB
 
 class RenderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char szDir[] = "/tmp/tonquil-render-XXXXXX";
-        ASSERT_NE(mkdtemp(szDir), nullptr);
-        m_dir = szDir;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    const fs::path& Dir() const { return m_temp.Path(); }
+    CTempFolder m_temp;
 };
 } // namespace
 
@@ -70,7 +66,7 @@ TEST_F(RenderTest, FileHoldsEachKeysToneIntervalThenTheGap) {
     for (const CASE& c :
          {CASE{"slow", 22100}, CASE{"normal", 13260}, CASE{"fast", 7072}, CASE{nullptr, 13260}}) {
         SCOPED_TRACE(c.pszSpeed ? c.pszSpeed : "default");
-        const fs::path wav = m_dir / "keys.wav";
+        const fs::path wav = Dir() / "keys.wav";
         const std::string strSpeed = c.pszSpeed ? std::string("--speed ") + c.pszSpeed + " " : "";
         ASSERT_EQ(Render(strSpeed + "-o " + wav.string() + " '5a#'").nStatus, 0);
         const std::vector<unsigned char> bytes = ReadFile(wav);
@@ -97,10 +93,10 @@ TEST_F(RenderTest, FileHoldsEachKeysToneIntervalThenTheGap) {
 }
 
 TEST_F(RenderTest, StandardOutputGetsTheSameBytes) {
-    const fs::path wav = m_dir / "keys.wav";
+    const fs::path wav = Dir() / "keys.wav";
     ASSERT_EQ(Render("--speed fast -o " + wav.string() + " 123").nStatus, 0);
-    ASSERT_EQ(Render("--speed fast 123 > " + (m_dir / "stdout.wav").string()).nStatus, 0);
-    EXPECT_EQ(ReadFile(m_dir / "stdout.wav"), ReadFile(wav));
+    ASSERT_EQ(Render("--speed fast 123 > " + (Dir() / "stdout.wav").string()).nStatus, 0);
+    EXPECT_EQ(ReadFile(Dir() / "stdout.wav"), ReadFile(wav));
 }
 
 TEST_F(RenderTest, BadInputIsNamedAndWritesNothing) {
@@ -118,24 +114,24 @@ TEST_F(RenderTest, BadInputIsNamedAndWritesNothing) {
         {"", "no KEYS given"},
         {"-o", "-o needs a value"},
     };
-    const fs::path wav = m_dir / "out.wav";
+    const fs::path wav = Dir() / "out.wav";
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.strArgs);
         const RESULT result = Render((c.strArgs == "-o" ? "" : "-o " + wav.string() + " ") + c.strArgs);
         EXPECT_EQ(result.nStatus, 2);
         EXPECT_NE(result.strOut.find(c.strMessage), std::string::npos) << result.strOut;
-        EXPECT_TRUE(fs::is_empty(m_dir)) << "a file was left behind";
+        EXPECT_TRUE(fs::is_empty(Dir())) << "a file was left behind";
     }
 }
 
 TEST_F(RenderTest, AnExistingFileIsReplacedWhole) {
-    const fs::path wav = m_dir / "keys.wav";
+    const fs::path wav = Dir() / "keys.wav";
     { std::ofstream(wav) << "old contents"; }
     ASSERT_EQ(Render("--speed fast -o " + wav.string() + " 1").nStatus, 0);
     EXPECT_EQ(fs::file_size(wav), 44u + 2u * (7072 + 1105));
     // A failed write keeps the old file: the folder does not exist.
-    EXPECT_EQ(Render("-o " + (m_dir / "missing" / "x.wav").string() + " 1").nStatus, 1);
-    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(m_dir), {}), std::vector<fs::path>{wav});
+    EXPECT_EQ(Render("-o " + (Dir() / "missing" / "x.wav").string() + " 1").nStatus, 1);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(Dir()), {}), std::vector<fs::path>{wav});
 }
 
 TEST_F(RenderTest, HelpDocumentsTheCommand) {

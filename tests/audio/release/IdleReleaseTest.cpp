@@ -5,6 +5,7 @@
 #include "platform/audio/WaveOut.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
 #include "tests/e2e_audio/SinkCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +67,10 @@ class IdleReleaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("TONQUIL_SINK_MONITOR"), nullptr) << "run me under scripts/with-sound-server";
-        char szDir[] = "/tmp/tonquil-idle-release-XXXXXX";
-        ASSERT_NE(mkdtemp(szDir), nullptr);
-        m_dir = szDir;
         m_samples = Pattern();
         m_hdr.lpData = reinterpret_cast<char*>(m_samples.data());
         m_hdr.dwBufferLength = static_cast<DWORD>(m_samples.size() * sizeof(short));
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     MMRESULT Open() {
         const WAVEFORMATEX wfx{WAVE_FORMAT_PCM, 1, RATE, RATE * 2, 2, 16, 0};
@@ -89,14 +86,14 @@ protected:
     std::atomic<int> m_nDone{0};
     std::vector<short> m_samples;
     WAVEHDR m_hdr{};
-    std::filesystem::path m_dir;
+    CTempFolder m_temp;
 };
 } // namespace
 
 TEST_F(IdleReleaseTest, IdleHandleReleasesItsDeviceAndTheNextWritePlaysWhole) {
     ASSERT_GE(m_driver.GetNumDevs(), 1u);
     CCapture capture;
-    const std::string strRaw = (m_dir / "capture.raw").string();
+    const std::string strRaw = (m_temp.Path() / "capture.raw").string();
     ASSERT_TRUE(capture.Start(strRaw));
 
     ASSERT_EQ(Open(), MMSYSERR_NOERROR);
