@@ -54,6 +54,7 @@ BEGIN_ROUTING(CTonquilDialog, CDialog)
     ON_COMMAND(IDC_KEY_C, OnKeyC)
     ON_COMMAND(IDC_KEY_D, OnKeyD)
     ON_COMMAND(IDC_KEY_B, OnKeyB)
+    ON_COMMAND(ID_BACKSPACE, OnBackspace)
 END_ROUTING()
 // clang-format on
 
@@ -108,6 +109,13 @@ void CTonquilDialog::AppendKey(char key) {
 void CTonquilDialog::OnClear() {
     m_strDialed = u"";
     ShowOnDisplay(m_strDialed, true);
+}
+
+// The keyboard's correction: the last key goes, the display catches up once idle.
+void CTonquilDialog::OnBackspace() {
+    if (m_strDialed.IsEmpty()) return;
+    m_strDialed = m_strDialed.Left(m_strDialed.GetLength() - 1);
+    ShowOnDisplay(m_strDialed, false);
 }
 
 void CTonquilDialog::Replay(DWORD nToneMs) {

@@ -2,7 +2,8 @@
 //
 // The dialog owns the tool-tip texts of its command bar, the dialed sequence and the
 // tone player, in that order. Sixteen key buttons append their character to the sequence,
-// which the one-line display shows; Clear Display empties it. The three replay commands
+// which the one-line display shows; Clear Display empties it, Backspace (a command of the
+// keyboard alone, in the last row of the table) takes off the last key. The three replay commands
 // sound the sequence key by key at 500, 300 or 160 ms per tone, with 25 ms of silence
 // after each, bracketing the sounding key in the display. A replay keeps the dialog's
 // thread for its whole length, so taps made meanwhile are handled after it, in order.
@@ -42,6 +43,7 @@ protected:
     void OnKeyC() { AppendKey('C'); }
     void OnKeyD() { AppendKey('D'); }
     void OnClear();
+    void OnBackspace();
 
     // The replay speeds: how long each tone sounds before it is cut.
     static constexpr DWORD SLOW_TONE_MS = 500;

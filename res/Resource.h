@@ -6,7 +6,7 @@
 
 #include "platform/base/Types.h"
 
-// Dialog templates.
+// Dialog templates, and the keypad's shortcuts (its accelerator table).
 constexpr UINT IDD_TONQUIL_DIALOG = 165; // the keypad
 constexpr UINT IDD_ABOUTBOX = 170;
 
@@ -46,6 +46,9 @@ constexpr UINT IDC_CLEAR = 1017;
 constexpr UINT ID_SLOW_REPLAY = 32776;
 constexpr UINT IDC_REPLAY = 1013;
 constexpr UINT ID_FAST_REPLAY = 32774;
+
+// Keyboard-only commands: Backspace removes the last key.
+constexpr UINT ID_BACKSPACE = 32780;
 
 // Controls that are never looked up (the about box's text and icon).
 constexpr UINT IDC_STATIC = 65535;

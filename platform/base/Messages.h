@@ -11,6 +11,7 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
@@ -34,12 +35,15 @@ constexpr int SW_SHOW = 5;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 
-// Virtual key codes the dialogs react to.
+// Virtual key codes the dialogs react to. Letters are their capital's code ('A' to 'Z').
+constexpr UINT VK_BACK = 0x08;
 constexpr UINT VK_TAB = 0x09;
 constexpr UINT VK_RETURN = 0x0D;
 constexpr UINT VK_SHIFT = 0x10;
 constexpr UINT VK_ESCAPE = 0x1B;
 constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_INSERT = 0x2D;
+constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
 
 // Key-state flags of mouse messages.

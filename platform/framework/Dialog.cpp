@@ -28,6 +28,8 @@ INT_PTR CDialog::DoModal() {
     HWND hDlg = CreateDialogWindow(*dialog);
     if (!hDlg) return -1;
     Attach(hDlg);
+    // A dialog's shortcuts are the accelerator table that has its template's number.
+    windows.Find(hDlg)->accelerators = FindResource(RT_ACCELERATOR, static_cast<WORD>(m_nIDTemplate));
     m_bEnded = false;
     m_nResult = IDCANCEL;
     // TRUE from the hook: the first tab stop takes the focus; FALSE: the hook set it.

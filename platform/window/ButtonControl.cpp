@@ -1,5 +1,6 @@
 #include "platform/window/ButtonControl.h"
 
+#include "platform/base/Clock.h"
 #include "platform/window/ControlMessages.h"
 #include "platform/window/Edges.h"
 #include "platform/window/Rect.h"
@@ -27,7 +28,7 @@ void CButtonControl::Paint(CPainter& painter, const WINDOW_RECORD& window) {
         painter.DottedFrame(InflateRect(rc, -FOCUS_INSET, -FOCUS_INSET), Colors::Focus);
 }
 
-LRESULT CButtonControl::WndProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lParam) {
+LRESULT CButtonControl::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
     switch (nMessage) {
     case WM_LBUTTONDOWN:
         OnButtonDown(hWnd);
@@ -38,8 +39,14 @@ LRESULT CButtonControl::WndProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lParam)
     case WM_LBUTTONUP:
         OnButtonUp(hWnd, lParam);
         return 0;
+    case BM_SETSTATE:
+        SetPressed(hWnd, wParam != 0);
+        return 0;
     case BM_CLICK:
-        Click(hWnd);
+        OnKeyPress(hWnd);
+        return 0;
+    case WM_TIMER:
+        if (wParam == IDT_KEY_RELEASE) OnKeyRelease(hWnd);
         return 0;
     default:
         return 0;
@@ -64,6 +71,23 @@ void CButtonControl::OnButtonUp(HWND hWnd, LPARAM lParam) {
     windows.ReleaseCapture();
     SetPressed(hWnd, false);
     if (IsInside(hWnd, lParam)) Click(hWnd);
+}
+
+void CButtonControl::OnKeyPress(HWND hWnd) {
+    const WINDOW_RECORD* pWindow = GetWindowSystem().Find(hWnd);
+    if (!pWindow || !pWindow->IsEnabled()) return;
+    // The click goes at once, so it keeps its place among the keys and taps around it;
+    // only the picture of the press lasts a moment longer.
+    SetPressed(hWnd, true);
+    GetWindowSystem().Timers().Set(hWnd, IDT_KEY_RELEASE, KEY_PRESS_SHOW_MS, nullptr, GetClock().NowMs());
+    Click(hWnd);
+}
+
+void CButtonControl::OnKeyRelease(HWND hWnd) {
+    CWindowSystem& windows = GetWindowSystem();
+    windows.Timers().Kill(hWnd, IDT_KEY_RELEASE);
+    // A pointer holding the button down keeps it pressed in.
+    if (windows.GetCapture() != hWnd) SetPressed(hWnd, false);
 }
 
 void CButtonControl::SetPressed(HWND hWnd, bool bPressed) {

@@ -162,12 +162,8 @@ void CCommandBarControl::OnTipTimer(HWND hWnd) {
     WINDOW_RECORD* pBar = windows.Find(hWnd);
     WINDOW_RECORD* pTop = windows.TopLevelOf(hWnd);
     if (!pBar || !pTop) return;
-    if (!pTop->hToolTip) {
-        WINDOW_CREATE create{WINDOW_CLASS::ToolTip, WS_CHILD, 0, RECT{}, u"", pTop->hWnd};
-        pTop->hToolTip = windows.CreateWindow(create, std::make_unique<CToolTipControl>());
-    }
-    CToolTipControl::Show(pTop->hToolTip, m_ppTips[item.nImage], pBar->rect.left + item.rect.left,
-                          pBar->rect.bottom + TIP_GAP);
+    CToolTipControl::Show(CToolTipControl::TipOf(pTop->hWnd), m_ppTips[item.nImage],
+                          pBar->rect.left + item.rect.left, pBar->rect.bottom + TIP_GAP);
 }
 
 void CCommandBarControl::HideTip(HWND hWnd) {

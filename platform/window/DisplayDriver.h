@@ -10,22 +10,30 @@
 #include "platform/base/Types.h"
 #include "platform/window/Painter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 // A top-level surface of the driver's, one per top-level window.
 using SURFACE_ID = std::uint32_t;
 
-enum class INPUT_KIND { MouseDown, MouseUp, MouseMove, KeyDown, Close };
+// KeyDown is a key by its virtual code, for keys that act as they are (Tab, Delete, the
+// letters of shortcuts); Text is what the keyboard layout typed, so "#" arrives as "#"
+// whichever keys made it.
+enum class INPUT_KIND { MouseDown, MouseUp, MouseMove, KeyDown, Close, Text };
 
 struct INPUT_EVENT {
     INPUT_KIND kind{INPUT_KIND::MouseMove};
     SURFACE_ID surface{0};
-    int x{0}, y{0};     // client pixels, for mouse events
-    UINT nVirtKey{0};   // VK_* for KeyDown
-    bool bShift{false}; // for KeyDown
+    int x{0}, y{0};        // client pixels, for mouse events
+    UINT nVirtKey{0};      // VK_* for KeyDown
+    bool bShift{false};    // for KeyDown
+    bool bControl{false};  // for KeyDown
+    bool bAlt{false};      // for KeyDown
+    std::u16string text{}; // for Text: one or more characters
 };
 
 class CDisplayDriver {
@@ -50,6 +58,15 @@ public:
     // input happened that the message loop should look at (the test driver's scripted
     // calls). Never polls.
     virtual std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) = 0;
+
+    // The clipboard's text, cut after nMaxUnits UTF-16 code units so that a huge clipboard
+    // costs no more than that; empty when it holds no text. SetClipboardText makes the
+    // program the clipboard's owner with that text. A driver with no clipboard has none.
+    virtual std::u16string GetClipboardText(std::size_t nMaxUnits) {
+        (void)nMaxUnits;
+        return {};
+    }
+    virtual void SetClipboardText(std::u16string_view text) { (void)text; }
 
     // Told of each window just painted (nCtrlID 0 for a top-level window), with its text
     // at that moment. The test driver keeps a record of them; others ignore it.

@@ -12,6 +12,12 @@ LPARAM PointFor(const WINDOW_RECORD& window, int x, int y) {
     return MAKELPARAM(static_cast<WORD>(x - window.rect.left), static_cast<WORD>(y - window.rect.top));
 }
 
+// lParam of WM_KEYDOWN: a repeat count of one and the modifiers held.
+LPARAM KeyDataFor(const INPUT_EVENT& event) {
+    return 1 | (event.bShift ? KEYDATA_SHIFT : 0) | (event.bControl ? KEYDATA_CONTROL : 0) |
+           (event.bAlt ? KEYDATA_ALT : 0);
+}
+
 } // namespace
 
 CInputRouter& GetInputRouter() { return g_inputRouter; }
@@ -23,7 +29,12 @@ void CInputRouter::Route(const INPUT_EVENT& event) {
     if (!pTop || !pTop->IsEnabled()) return;
     switch (event.kind) {
     case INPUT_KIND::KeyDown:
-        windows.Post(hTop, WM_KEYDOWN, event.nVirtKey, 1 | (event.bShift ? KEYDATA_SHIFT : 0));
+        windows.Post(hTop, WM_KEYDOWN, event.nVirtKey, KeyDataFor(event));
+        return;
+    case INPUT_KIND::Text:
+        // One WM_CHAR per code unit, in order, as the platform sends typed text.
+        for (char16_t ch : event.text)
+            windows.Post(hTop, WM_CHAR, ch, 1);
         return;
     case INPUT_KIND::Close:
         windows.Post(hTop, WM_CLOSE, 0, 0);

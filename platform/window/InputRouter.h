@@ -1,7 +1,8 @@
 // Turns the driver's input events into posted messages, the way the platform delivers
 // input: a press goes to the control under the pointer (or to the dialog's own surface
 // outside every control), the release and moves to the control that took the pointer,
-// keys and close requests to the top-level window. Input for a disabled window (the
+// keys (WM_KEYDOWN), typed text (one WM_CHAR per character) and close requests to the
+// top-level window. Input for a disabled window (the
 // owner of a running modal dialog) is dropped.
 #pragma once
 

@@ -1,9 +1,12 @@
 #include "platform/window/ToolTipControl.h"
 
+#include "platform/base/Clock.h"
+#include "platform/window/ControlMessages.h"
 #include "platform/window/Rect.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 constexpr LONG TIP_PADDING_X = 4;
@@ -16,6 +19,22 @@ void CToolTipControl::Paint(CPainter& painter, const WINDOW_RECORD& window) {
     painter.Fill(window.rect, Colors::TipBack);
     painter.Frame(window.rect, Colors::Black);
     painter.Text(window.rect, window.strText.Str(), TEXT_ALIGN::CenterOneLine, pTop->Font(), Colors::Text);
+}
+
+LRESULT CToolTipControl::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM) {
+    if (nMessage == WM_TIMER && wParam == IDT_TIP_EXPIRY) Hide(hWnd);
+    return 0;
+}
+
+HWND CToolTipControl::TipOf(HWND hTop) {
+    CWindowSystem& windows = GetWindowSystem();
+    WINDOW_RECORD* pTop = windows.Find(hTop);
+    if (!pTop || !pTop->IsTopLevel()) return nullptr;
+    if (!pTop->hToolTip) {
+        WINDOW_CREATE create{WINDOW_CLASS::ToolTip, WS_CHILD, 0, RECT{}, u"", hTop};
+        pTop->hToolTip = windows.CreateWindow(create, std::make_unique<CToolTipControl>());
+    }
+    return pTop->hToolTip;
 }
 
 void CToolTipControl::Show(HWND hTip, std::u16string_view text, int x, int y) {
@@ -36,8 +55,15 @@ void CToolTipControl::Show(HWND hTip, std::u16string_view text, int x, int y) {
     windows.Invalidate(hTip);
 }
 
+void CToolTipControl::ShowFor(HWND hTip, std::u16string_view text, int x, int y, UINT nShowMs) {
+    Show(hTip, text, x, y);
+    GetWindowSystem().Timers().Set(hTip, IDT_TIP_EXPIRY, nShowMs, nullptr, GetClock().NowMs());
+}
+
 void CToolTipControl::Hide(HWND hTip) {
     CWindowSystem& windows = GetWindowSystem();
+    // Whatever takes the tip down or puts up another ends a note's time.
+    windows.Timers().Kill(hTip, IDT_TIP_EXPIRY);
     WINDOW_RECORD* pTip = windows.Find(hTip);
     if (!pTip || !pTip->IsVisible()) return;
     pTip->dwStyle &= ~WS_VISIBLE;

@@ -10,6 +10,7 @@
 #include "platform/window/WindowTarget.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct WINDOW_RECORD {
     RECT rcInvalidArea{}; // part of the surface itself to repaint (background and what lies on it)
     HWND hFocus{nullptr};
     HWND hToolTip{nullptr};
+    std::span<const BYTE> accelerators; // its shortcuts, an RT_ACCELERATOR table
 
     bool IsTopLevel() const { return hParent == nullptr; }
     bool IsVisible() const { return (dwStyle & WS_VISIBLE) != 0; }

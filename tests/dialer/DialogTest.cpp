@@ -75,8 +75,9 @@ TEST_F(CKeypadPointsTest, TapsOnTheSurfaceBetweenTheKeysChangeNothing) {
     EXPECT_TRUE(DisplayPaints().empty());
 }
 
-// The routing table's own rows, in order: message and identifier of each.
-TEST(CKeypadRoutingTest, TableHasItsTwentyFourRowsInOrderAndLinksToTheDialogBase) {
+// The routing table's own rows, in order: message and identifier of each. The keypad's
+// twenty-four, then the one the keyboard added, Backspace.
+TEST(CKeypadRoutingTest, TableHasItsRowsInOrderThenBackspaceAndLinksToTheDialogBase) {
     struct ROW {
         UINT nMessage, nID, nSig;
         bool operator==(const ROW&) const = default;
@@ -94,6 +95,7 @@ TEST(CKeypadRoutingTest, TableHasItsTwentyFourRowsInOrderAndLinksToTheDialogBase
         {WM_COMMAND, ID_ABOUT, Sig_vv},       {WM_TIMER, 0, Sig_vw},
         {WM_COMMAND, IDC_KEY_A, Sig_vv},      {WM_COMMAND, IDC_KEY_C, Sig_vv},
         {WM_COMMAND, IDC_KEY_D, Sig_vv},      {WM_COMMAND, IDC_KEY_B, Sig_vv},
+        {WM_COMMAND, ID_BACKSPACE, Sig_vv},
     };
     CTonquilDialog dlg;
     CDialog base(IDD_TONQUIL_DIALOG);

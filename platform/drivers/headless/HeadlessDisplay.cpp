@@ -17,14 +17,15 @@
 
 namespace {
 
-enum class STEP_KIND { Click, ClickCommandBar, ClickAt, Hover, Key, Wait, Close, Call };
+enum class STEP_KIND { Click, ClickCommandBar, ClickAt, Hover, Key, Text, Wait, Close, Call };
 
 struct SCRIPT_STEP {
     STEP_KIND kind{STEP_KIND::Call};
     int nValue{0}; // control or command identifier, virtual key, or milliseconds
     int x{0}, y{0};
-    bool bShift{false};
+    BYTE fModifiers{0}; // FSHIFT, FCONTROL, FALT held with a key
     std::function<void()> fn;
+    std::u16string text;
 };
 
 POINT CentreOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
@@ -36,8 +37,14 @@ public:
         m_paints.push_back(PAINT_RECORD{GetClock().NowMs(), hWnd, nCtrlID, CString(text)});
     }
 
+    std::u16string GetClipboardText(std::size_t nMaxUnits) override {
+        return m_strClipboard.substr(0, nMaxUnits);
+    }
+    void SetClipboardText(std::u16string_view text) override { m_strClipboard = text; }
+
     std::deque<SCRIPT_STEP> m_script;
     std::vector<PAINT_RECORD> m_paints;
+    std::u16string m_strClipboard;
 
 private:
     void TakeStep(std::uint64_t nDeadlineMs);
@@ -95,7 +102,12 @@ void CHeadlessDriver::TakeStep(std::uint64_t nDeadlineMs) {
         m_pending.push_back(INPUT_EVENT{INPUT_KIND::MouseMove, surface, step.x, step.y});
         return;
     case STEP_KIND::Key:
-        m_pending.push_back(INPUT_EVENT{INPUT_KIND::KeyDown, surface, 0, 0, UINT(step.nValue), step.bShift});
+        m_pending.push_back(INPUT_EVENT{INPUT_KIND::KeyDown, surface, 0, 0, UINT(step.nValue),
+                                        (step.fModifiers & FSHIFT) != 0, (step.fModifiers & FCONTROL) != 0,
+                                        (step.fModifiers & FALT) != 0});
+        return;
+    case STEP_KIND::Text:
+        m_pending.push_back(INPUT_EVENT{INPUT_KIND::Text, surface, 0, 0, 0, false, false, false, step.text});
         return;
     case STEP_KIND::Close:
         m_pending.push_back(INPUT_EVENT{INPUT_KIND::Close, surface});
@@ -136,9 +148,10 @@ std::optional<POINT> CHeadlessDriver::CommandCentre(HWND hTop, int nCommandID) c
 struct CHeadlessDisplay::CImpl {
     CHeadlessDriver driver;
 
-    void Add(STEP_KIND kind, int nValue = 0, int x = 0, int y = 0, bool bShift = false,
-             std::function<void()> fn = nullptr) {
-        driver.m_script.push_back(SCRIPT_STEP{kind, nValue, x, y, bShift, std::move(fn)});
+    void Add(STEP_KIND kind, int nValue = 0, int x = 0, int y = 0, BYTE fModifiers = 0,
+             std::function<void()> fn = nullptr, std::u16string text = {}) {
+        driver.m_script.push_back(
+            SCRIPT_STEP{kind, nValue, x, y, fModifiers, std::move(fn), std::move(text)});
     }
 };
 
@@ -152,14 +165,23 @@ void CHeadlessDisplay::ClickCommandBar(int nCommandID) {
 }
 void CHeadlessDisplay::ClickAt(int x, int y) { m_pImpl->Add(STEP_KIND::ClickAt, 0, x, y); }
 void CHeadlessDisplay::Hover(int x, int y) { m_pImpl->Add(STEP_KIND::Hover, 0, x, y); }
-void CHeadlessDisplay::Key(UINT nVirtKey, bool bShift) {
-    m_pImpl->Add(STEP_KIND::Key, static_cast<int>(nVirtKey), 0, 0, bShift);
+void CHeadlessDisplay::Key(UINT nVirtKey, bool bShift) { Chord(bShift ? FSHIFT : 0, nVirtKey); }
+void CHeadlessDisplay::Chord(BYTE fModifiers, UINT nVirtKey) {
+    m_pImpl->Add(STEP_KIND::Key, static_cast<int>(nVirtKey), 0, 0, fModifiers);
+}
+void CHeadlessDisplay::Type(std::u16string_view text) {
+    m_pImpl->Add(STEP_KIND::Text, 0, 0, 0, 0, nullptr, std::u16string(text));
 }
 void CHeadlessDisplay::Wait(DWORD nMs) { m_pImpl->Add(STEP_KIND::Wait, static_cast<int>(nMs)); }
 void CHeadlessDisplay::Close() { m_pImpl->Add(STEP_KIND::Close); }
 void CHeadlessDisplay::Call(std::function<void()> fn) {
-    m_pImpl->Add(STEP_KIND::Call, 0, 0, 0, false, std::move(fn));
+    m_pImpl->Add(STEP_KIND::Call, 0, 0, 0, 0, std::move(fn));
 }
+
+void CHeadlessDisplay::SetClipboardText(std::u16string text) {
+    m_pImpl->driver.m_strClipboard = std::move(text);
+}
+const std::u16string& CHeadlessDisplay::ClipboardText() const { return m_pImpl->driver.m_strClipboard; }
 
 const std::vector<PAINT_RECORD>& CHeadlessDisplay::Paints() const { return m_pImpl->driver.m_paints; }
 

@@ -5,7 +5,8 @@
 //
 //     CVirtualClock clock;        CScopedClock clockScope(clock);
 //     CHeadlessDisplay display;   CScopedDisplayDriver displayScope(display.Driver());
-//     display.Click(IDC_KEY_1);  display.Click(IDC_REPLAY);  display.Close();
+//     display.Click(IDC_KEY_1);  display.Type(u"2");  display.Chord(FCONTROL, 'R');
+//     display.Close();
 //     dialog.DoModal();
 //
 // Each step is taken when the message loop asks for its next message and the queue is
@@ -16,6 +17,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/resource/AcceleratorTable.h"
 #include "platform/string/CString.h"
 #include "platform/window/DisplayDriver.h"
 
@@ -24,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct PAINT_RECORD {
@@ -46,9 +49,17 @@ public:
     void ClickAt(int x, int y);           // press and release at client point (x, y)
     void Hover(int x, int y);             // the pointer moves to (x, y) and rests there
     void Key(UINT nVirtKey, bool bShift = false);
+    // A key with the modifiers held (FSHIFT, FCONTROL, FALT), as for a shortcut.
+    void Chord(BYTE fModifiers, UINT nVirtKey);
+    // Text as a keyboard layout typed it: "#" is "#", whichever keys made it.
+    void Type(std::u16string_view text);
     void Wait(DWORD nMs);                // let nMs of virtual time pass (timers fire)
     void Close();                        // the window's close request
     void Call(std::function<void()> fn); // run fn at this point of the script
+
+    // The clipboard the program reads and writes; empty when it holds no text.
+    void SetClipboardText(std::u16string text);
+    const std::u16string& ClipboardText() const;
 
     // Every paint of every window, oldest first.
     const std::vector<PAINT_RECORD>& Paints() const;
