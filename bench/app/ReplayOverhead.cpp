@@ -6,9 +6,9 @@
 // Sleep(tone) + Sleep(gap) pairs with nothing around them, so what the system's sleep
 // itself overshoots is shown apart from what the replay adds.
 #include "dialer/TonquilDialog.h"
-#include "platform/base/Clock.h"
 #include "platform/drivers/fake_audio/FakeWaveOut.h"
 #include "platform/drivers/headless/HeadlessDisplay.h"
+#include "platform/drivers/steady_clock/SteadyClock.h"
 #include "res/Resource.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // one device buffer. Run it under scripts/with-sound-server.
 #include "tone/DtmfPlayer.h"
 
-#include "platform/base/Clock.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
+#include "platform/drivers/steady_clock/SteadyClock.h"
 
 #include <benchmark/benchmark.h>
 

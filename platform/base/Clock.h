@@ -1,6 +1,7 @@
-// Time as the platform sees it. One process-wide clock: the steady clock of the
-// machine in production, a virtual clock in tests, where Sleep advances time at once
-// and timers fire by virtual time, so no test waits on the wall clock.
+// Time as the platform sees it. One process-wide clock, a driver like any other: the
+// steady clock of the machine in production, a virtual clock in tests, where Sleep
+// advances time at once and timers fire by virtual time, so no test waits on the wall
+// clock (platform/drivers/steady_clock, virtual_clock).
 #pragma once
 
 #include "platform/base/DriverSeam.h"
@@ -19,25 +20,6 @@ public:
     virtual bool IsVirtual() const = 0;
     // Moves a virtual clock to nMs if that is later; the steady clock ignores it.
     virtual void AdvanceTo(std::uint64_t nMs) { (void)nMs; }
-};
-
-class CSteadyClock final : public CClock {
-public:
-    std::uint64_t NowMs() override;
-    void SleepMs(DWORD nMs) override;
-    bool IsVirtual() const override { return false; }
-};
-
-// Thread-safe: the audio fake's thread may read it while the main thread sleeps.
-class CVirtualClock final : public CClock {
-public:
-    std::uint64_t NowMs() override;
-    void SleepMs(DWORD nMs) override;
-    bool IsVirtual() const override { return true; }
-    void AdvanceTo(std::uint64_t nMs) override;
-
-private:
-    std::uint64_t m_nNow{0};
 };
 
 // The installed process-wide clock.

@@ -3,11 +3,11 @@
 #include "platform/entry/ProductionDrivers.h"
 
 #include "platform/audio/WaveOut.h"
-#include "platform/base/Clock.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
 #include "platform/drivers/sdl_display/SdlDisplay.h"
+#include "platform/drivers/spawn_process/SpawnProcessDriver.h"
+#include "platform/drivers/steady_clock/SteadyClock.h"
 #include "platform/process/ProcessDriver.h"
-#include "platform/process/SpawnProcessDriver.h"
 #include "platform/window/DisplayDriver.h"
 
 void InstallProductionDrivers() {

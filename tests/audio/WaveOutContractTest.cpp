@@ -3,9 +3,9 @@
 // completions on the service's own thread. The SDL driver is run with no sound server
 // reachable, as on a machine without sound.
 #include "platform/audio/WaveOut.h"
-#include "platform/base/Clock.h"
 #include "platform/drivers/fake_audio/FakeWaveOut.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
+#include "platform/drivers/virtual_clock/VirtualClock.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "dialer/TonquilDialog.h"
-#include "platform/base/Clock.h"
 #include "platform/drivers/fake_audio/FakeWaveOut.h"
 #include "platform/drivers/headless/HeadlessDisplay.h"
-#include "platform/process/RecordingProcessDriver.h"
+#include "platform/drivers/recording_process/RecordingProcessDriver.h"
+#include "platform/drivers/virtual_clock/VirtualClock.h"
 #include "res/Resource.h"
 #include "tests/support/KeypadKeys.h"
 

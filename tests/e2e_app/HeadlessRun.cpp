@@ -6,10 +6,10 @@
 // Exit status: the framework main's (0), or 1 when the session did not show what a
 // person would have seen.
 #include "app/TonquilApp.h"
-#include "platform/base/Clock.h"
 #include "platform/drivers/fake_audio/FakeWaveOut.h"
 #include "platform/drivers/headless/HeadlessDisplay.h"
-#include "platform/process/RecordingProcessDriver.h"
+#include "platform/drivers/recording_process/RecordingProcessDriver.h"
+#include "platform/drivers/virtual_clock/VirtualClock.h"
 #include "res/Resource.h"
 
 #include <cstdio>

@@ -11,9 +11,9 @@
 // The keypad is laid out headless by the same window system, fonts and template as the
 // program itself uses, so the centres and pixels are those of the real window.
 #include "dialer/TonquilDialog.h"
-#include "platform/base/Clock.h"
 #include "platform/drivers/fake_audio/FakeWaveOut.h"
 #include "platform/drivers/headless/HeadlessDisplay.h"
+#include "platform/drivers/virtual_clock/VirtualClock.h"
 #include "platform/window/ControlMessages.h"
 #include "res/Resource.h"
 #include "tests/support/KeypadKeys.h"

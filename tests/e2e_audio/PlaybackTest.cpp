@@ -8,8 +8,8 @@
 #include "tone/DtmfPlayer.h"
 
 #include "platform/audio/WaveOut.h"
-#include "platform/base/Clock.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
+#include "platform/drivers/steady_clock/SteadyClock.h"
 #include "tests/e2e_audio/SinkCapture.h"
 #include "tests/support/TempFolder.h"
 

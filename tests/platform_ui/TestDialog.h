@@ -3,8 +3,8 @@
 // happened in what order.
 #pragma once
 
-#include "platform/base/Clock.h"
 #include "platform/drivers/headless/HeadlessDisplay.h"
+#include "platform/drivers/virtual_clock/VirtualClock.h"
 #include "platform/framework/Dialog.h"
 #include "tests/platform_ui/TestResources.h"
 

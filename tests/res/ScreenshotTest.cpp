@@ -2,8 +2,8 @@
 // template, with a screenshot taken while it is up and read back for what it shows.
 // The screenshots stay in <build>/tests/res/pictures for looking at.
 #include "dialer/AboutDialog.h"
-#include "platform/base/Clock.h"
 #include "platform/drivers/headless/HeadlessDisplay.h"
+#include "platform/drivers/virtual_clock/VirtualClock.h"
 #include "platform/framework/Dialog.h"
 #include "platform/png/PngReader.h"
 #include "res/Resource.h"

@@ -3,9 +3,9 @@
 // line as one untouched argument, and is not waited for nor left for us to reap; the
 // recording fake keeps what was asked.
 #include "platform/process/Process.h"
+#include "platform/drivers/recording_process/RecordingProcessDriver.h"
+#include "platform/drivers/spawn_process/SpawnProcessDriver.h"
 #include "platform/process/ProcessDriver.h"
-#include "platform/process/RecordingProcessDriver.h"
-#include "platform/process/SpawnProcessDriver.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // safe to use and to destroy.
 #include "tone/DtmfPlayer.h"
 
-#include "platform/base/Clock.h"
 #include "platform/drivers/fake_audio/FakeWaveOut.h"
+#include "platform/drivers/virtual_clock/VirtualClock.h"
 
 #include <gtest/gtest.h>
 

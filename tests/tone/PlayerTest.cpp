@@ -1,8 +1,8 @@
 // The tone player driven through the recording waveform-audio fake, under the virtual clock.
 #include "tone/DtmfPlayer.h"
 
-#include "platform/base/Clock.h"
 #include "platform/drivers/fake_audio/FakeWaveOut.h"
+#include "platform/drivers/virtual_clock/VirtualClock.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 // Everything the children need is built before fork: between fork and execve they only
 // make async-signal-safe calls, which is what a multi-threaded parent (the audio
 // callback runs on its own thread) requires.
-#include "platform/process/SpawnProcessDriver.h"
+#include "platform/drivers/spawn_process/SpawnProcessDriver.h"
 
 #include "platform/process/HelperNames.h"
 #include "platform/process/ProgramFolders.h"
