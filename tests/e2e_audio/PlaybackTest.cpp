@@ -10,7 +10,7 @@
 #include "platform/audio/WaveOut.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
 #include "platform/drivers/steady_clock/SteadyClock.h"
-#include "tests/e2e_audio/SinkCapture.h"
+#include "tests/support/SinkCapture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // server's null sink monitor records it.
 #include "platform/audio/WaveOut.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
-#include "tests/e2e_audio/SinkCapture.h"
+#include "tests/support/SinkCapture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

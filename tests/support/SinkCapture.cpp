@@ -1,4 +1,4 @@
-#include "tests/e2e_audio/SinkCapture.h"
+#include "tests/support/SinkCapture.h"
 
 #include "platform/resource/ByteReader.h"
 
