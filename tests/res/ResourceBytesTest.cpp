@@ -1,6 +1,7 @@
 // The toolbar, its bitmap, the icon group and images and the version record, read back
 // through the registry by type, number and language.
 #include "platform/resource/ByteReader.h"
+#include "platform/resource/IconDirectory.h"
 #include "platform/resource/Resources.h"
 #include "res/Resource.h"
 
@@ -132,6 +133,14 @@ TEST(Icons, GroupDirectoryNamesBothImages) {
         EXPECT_EQ(r.Word(), expected.wId);
         EXPECT_EQ(FindResource(RT_ICON, expected.wId, LANG_ENGLISH_UK).size(), expected.dwBytes);
     }
+}
+
+TEST(Icons, TheProgramsIconIsTheAppIconGroup) {
+    // The window icon and the desktop icons take the lowest-numbered group: a group
+    // numbered below IDI_APPICON would take its place.
+    EXPECT_EQ(FindProgramIconGroup(), IDI_APPICON);
+    EXPECT_EQ(FindIconImage(FindProgramIconGroup(), 32, 32).size(), 744u);
+    EXPECT_EQ(FindIconImage(FindProgramIconGroup(), 16, 16).size(), 296u);
 }
 
 TEST(Icons, ImagesHaveDoubledHeightPaletteColoursAndMask) {
