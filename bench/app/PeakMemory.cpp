@@ -3,12 +3,12 @@
 //
 //     app_peak_memory PROGRAM BASELINE
 //
-// Each program is started with TONQUIL_FIRST_FRAME_FD naming a pipe, on which its
-// display driver reports its first presented frame; it is then left running for
+// Each program is started and watched from outside until it paints its first frame
+// (bench/ui/WatchedStart.h); it is then left running for
 // SETTLE_MS, long enough for the keypad's tone engine to have synthesised its waveforms
 // and opened the audio device, before its high-water mark is read from /proc and it is
 // ended.
-#include "bench/ui/ProbedChild.h"
+#include "bench/ui/WatchedStart.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,11 +34,11 @@ std::optional<long> PeakKiB(pid_t nPid) {
 }
 
 std::optional<long> MeasureOnce(const char* pszProgram) {
-    const std::optional<CProbedChild> child = StartProbed({pszProgram});
+    const std::optional<WATCHED_START> child = StartWatched({pszProgram});
     if (!child) return std::nullopt;
     usleep(SETTLE_MS * 1000);
     const std::optional<long> nPeak = PeakKiB(child->nPid);
-    StopProbed(child->nPid);
+    StopWatched(child->nPid);
     return nPeak;
 }
 

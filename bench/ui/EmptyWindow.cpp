@@ -1,33 +1,15 @@
 // The baseline of the start-up and idle benchmarks: an SDL program that opens one empty
-// window the way the SDL window driver does (software surface, no GL), reports its first
-// SDL_UpdateWindowSurface through the same probe, and then waits for events until it is
-// ended. Whatever the dialog costs beyond this is ours.
+// window the way the SDL window driver does (software surface, no GL), puts its pixels
+// on screen once, and then waits for events until it is ended. The harness watches it
+// from outside exactly as it watches the program, so whatever the dialog costs beyond
+// this is ours.
 #include <SDL.h>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <unistd.h>
 
 namespace {
-
 constexpr int WINDOW_WIDTH = 240;
 constexpr int WINDOW_HEIGHT = 320;
-constexpr unsigned long long NANOSECONDS_PER_SECOND = 1000000000ULL;
-
-void ReportFirstFrame() {
-    const char* pFd = std::getenv("TONQUIL_FIRST_FRAME_FD");
-    if (!pFd) return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    char line[32];
-    int nLength =
-        std::snprintf(line, sizeof line, "%llu\n", now.tv_sec * NANOSECONDS_PER_SECOND + now.tv_nsec);
-    if (write(std::atoi(pFd), line, static_cast<std::size_t>(nLength)) < 0)
-        std::perror("ui_empty_window: first-frame probe");
-}
-
 } // namespace
 
 int main(int, char**) {
@@ -43,7 +25,6 @@ int main(int, char**) {
         std::fprintf(stderr, "ui_empty_window: %s\n", SDL_GetError());
         return 1;
     }
-    ReportFirstFrame();
     SDL_Event event;
     while (SDL_WaitEvent(&event))
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) break;

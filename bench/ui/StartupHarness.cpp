@@ -3,13 +3,13 @@
 //
 //     ui_startup_harness [--runs N] [--idle-seconds S] PROGRAM [ARGS...]
 //
-// Each run starts the program with TONQUIL_FIRST_FRAME_FD naming a pipe; the program's
-// display driver writes the CLOCK_MONOTONIC time of its first presented frame there, so
-// start-up is that time less the time just before the spawn. Runs of the program and of
+// Each run starts the program watched from outside (WatchedStart.h): start-up is the time
+// from just before the spawn to the first pixels the X server sees put into one of its
+// windows, for the program and the baseline alike. Runs of the program and of
 // the baseline (ui_empty_window, beside this harness) alternate, so both see the same
 // machine; the medians are compared. Then one instance of each stays open and idle, and
 // the processor ticks it uses (user + system, from /proc/PID/stat) are counted.
-#include "bench/ui/ProbedChild.h"
+#include "bench/ui/WatchedStart.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -73,20 +73,20 @@ struct START_UP {
 };
 
 std::optional<START_UP> StartUpOnce(const std::vector<std::string>& argv) {
-    std::optional<CProbedChild> child = StartProbed(argv);
+    std::optional<WATCHED_START> child = StartWatched(argv);
     if (!child) return std::nullopt;
-    double dCpuMs = StopProbed(child->nPid);
+    double dCpuMs = StopWatched(child->nPid);
     return START_UP{child->dStartUpMs, dCpuMs};
 }
 
 std::optional<long> IdleTicks(const std::vector<std::string>& argv, int nSeconds) {
-    std::optional<CProbedChild> child = StartProbed(argv);
+    std::optional<WATCHED_START> child = StartWatched(argv);
     if (!child) return std::nullopt;
     SleepMs(SETTLE_MS);
     long nBefore = CpuTicks(child->nPid);
     SleepMs(nSeconds * 1000);
     long nAfter = CpuTicks(child->nPid);
-    StopProbed(child->nPid);
+    StopWatched(child->nPid);
     if (nBefore < 0 || nAfter < 0) return std::nullopt;
     return nAfter - nBefore;
 }

@@ -16,15 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
-#include <unistd.h>
 
 namespace {
 
 constexpr int SURFACE_DEPTH = 32;
-constexpr const char* FIRST_FRAME_FD_VARIABLE = "TONQUIL_FIRST_FRAME_FD";
-constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000;
 
 struct KEY_MAPPING {
     SDL_Keycode nKey;
@@ -50,27 +46,6 @@ bool IsInvisibleDriver(const char* pName) {
     for (const char* pInvisible : INVISIBLE_DRIVERS)
         if (pName && std::strcmp(pName, pInvisible) == 0) return true;
     return false;
-}
-
-// The program's start-up probe: the first frame on screen, in CLOCK_MONOTONIC
-// nanoseconds, written once to the descriptor the environment names.
-void ReportFirstFrame() {
-    static bool s_bReported = false;
-    if (s_bReported) return;
-    s_bReported = true;
-    const char* pFd = std::getenv(FIRST_FRAME_FD_VARIABLE);
-    if (!pFd || !*pFd) return;
-    char* pEnd = nullptr;
-    long nFd = std::strtol(pFd, &pEnd, 10);
-    if (*pEnd || nFd < 0 || nFd > INT_MAX) return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    char line[32];
-    int nLength =
-        std::snprintf(line, sizeof line, "%llu\n",
-                      static_cast<unsigned long long>(now.tv_sec * NANOSECONDS_PER_SECOND + now.tv_nsec));
-    if (write(static_cast<int>(nFd), line, static_cast<std::size_t>(nLength)) < 0)
-        return; // the probe is best effort: a closed descriptor changes nothing else
 }
 
 std::optional<INPUT_EVENT> MouseEvent(INPUT_KIND kind, Uint32 nWindowId, int x, int y) {
@@ -145,7 +120,7 @@ void CSdlDisplay::CImpl::Show(CWindowRecord& record) {
     SDL_Surface* pWindowSurface = SDL_GetWindowSurface(record.pWindow);
     if (!pWindowSurface) return;
     SDL_BlitSurface(record.pPixels, nullptr, pWindowSurface, nullptr);
-    if (SDL_UpdateWindowSurface(record.pWindow) == 0) ReportFirstFrame();
+    SDL_UpdateWindowSurface(record.pWindow);
 }
 
 CSdlDisplay::CSdlDisplay() : m_pImpl(std::make_unique<CImpl>()) {}
