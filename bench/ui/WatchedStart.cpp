@@ -139,7 +139,8 @@ std::optional<WATCHED_START> StartWatched(const std::vector<std::string>& argv) 
     posix_spawn_file_actions_init(&actions);
     const std::string strOutput = output.Path();
     if (!strOutput.empty())
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, strOutput.c_str(), O_WRONLY | O_CREAT, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, strOutput.c_str(), O_WRONLY | O_CREAT,
+                                         0600);
     WATCHED_START start;
     const std::uint64_t nSpawnNs = MonotonicNs();
     const int nError = posix_spawn(&start.nPid, argp[0], &actions, nullptr, argp.data(), environ);

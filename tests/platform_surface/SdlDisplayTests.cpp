@@ -31,18 +31,31 @@ private:
 struct NO_DISPLAY_CASE {
     const char* pName;
     const char* pDisplay;
-    const char* pExpected; // the start of the one line on stderr
+    const char* pWayland;
+    const char* pRuntime;  // XDG_RUNTIME_DIR, where Wayland's sockets are
+    const char* pExpected; // the one line on stderr, up to the first reason
 };
 
 TEST(SdlDisplayTest, WithoutADisplayItSaysSoInOneLineAndMakesNoSurface) {
     const NO_DISPLAY_CASE cases[] = {
-        {"DISPLAY unset", nullptr, "tonquil: no display found (DISPLAY is not set)\n"},
-        {"no server on DISPLAY", ":59999", "tonquil: no display found ("},
+        {"nothing named", nullptr, nullptr, nullptr,
+         "tonquil: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
+        {"empty names", "", "", nullptr,
+         "tonquil: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
+        {"no server on DISPLAY", ":59999", nullptr, nullptr,
+         "tonquil: no display found (X11 on DISPLAY=:59999: cannot connect)\n"},
+        {"no compositor's socket", nullptr, "none", "/nonexistent",
+         "tonquil: no display found (Wayland on WAYLAND_DISPLAY=none: no socket at /nonexistent/none)\n"},
+        {"no runtime folder for the socket", nullptr, "none", nullptr,
+         "tonquil: no display found (Wayland on WAYLAND_DISPLAY=none: XDG_RUNTIME_DIR is not set)\n"},
+        {"neither answers: X first, then Wayland", ":59999", "/nonexistent/none", nullptr,
+         "tonquil: no display found (X11 on DISPLAY=:59999: cannot connect; "
+         "Wayland on WAYLAND_DISPLAY=/nonexistent/none: no socket at /nonexistent/none)\n"},
     };
     for (const NO_DISPLAY_CASE& c : cases) {
         SCOPED_TRACE(c.pName);
-        CScopedEnv display("DISPLAY", c.pDisplay), wayland("WAYLAND_DISPLAY", nullptr),
-            driver("SDL_VIDEODRIVER", nullptr);
+        CScopedEnv display("DISPLAY", c.pDisplay), wayland("WAYLAND_DISPLAY", c.pWayland),
+            runtime("XDG_RUNTIME_DIR", c.pRuntime), driver("SDL_VIDEODRIVER", nullptr);
         CSdlDisplay sdl;
         ::testing::internal::CaptureStderr();
         SURFACE_ID first = sdl.CreateSurface(u"none", 100, 100);
@@ -51,8 +64,7 @@ TEST(SdlDisplayTest, WithoutADisplayItSaysSoInOneLineAndMakesNoSurface) {
 
         EXPECT_EQ(first, 0u);
         EXPECT_EQ(second, 0u);
-        EXPECT_EQ(err.rfind(c.pExpected, 0), 0u) << err;
-        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line, once: " << err;
+        EXPECT_EQ(err, c.pExpected) << "one line, once";
         EXPECT_FALSE(sdl.WaitInput(UINT64_MAX).has_value()) << "no display, nothing to wait for";
         EXPECT_GT(sdl.GetFontMetrics(FONT_SPEC{u"Tahoma", 16}).nHeight, 0) << "fonts need no display";
         sdl.BeginPaint(first).Fill(RECT{0, 0, 10, 10}, Colors::Black); // harmless

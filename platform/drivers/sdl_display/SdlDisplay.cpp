@@ -6,6 +6,8 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
 #include "platform/drivers/sdl_display/ProgramIcon.h"
+#include "platform/drivers/sdl_display/VideoBackend.h"
+#include "platform/drivers/sdl_display/WindowCanvas.h"
 #include "platform/drivers/surface/FontCache.h"
 #include "platform/drivers/surface/SurfacePainter.h"
 #include "platform/string/Utf8.h"
@@ -15,7 +17,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 
 namespace {
@@ -31,22 +32,13 @@ constexpr KEY_MAPPING KEY_TABLE[] = {
     {SDLK_KP_ENTER, VK_RETURN}, {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_F1, VK_F1},
 };
 
-// Video drivers that show nothing on any screen. SDL picks the offscreen one by itself
-// when it finds no display; both are accepted only when asked for by name.
-constexpr const char* INVISIBLE_DRIVERS[] = {"offscreen", "dummy"};
-
 struct CWindowRecord {
     SDL_Window* pWindow{nullptr};
     SDL_Surface* pPixels{nullptr};
+    CWindowCanvas canvas;
     bool bShown{false};
     bool bPainted{false};
 };
-
-bool IsInvisibleDriver(const char* pName) {
-    for (const char* pInvisible : INVISIBLE_DRIVERS)
-        if (pName && std::strcmp(pName, pInvisible) == 0) return true;
-    return false;
-}
 
 std::optional<INPUT_EVENT> MouseEvent(INPUT_KIND kind, Uint32 nWindowId, int x, int y) {
     return INPUT_EVENT{kind, nWindowId, x, y, 0, false};
@@ -61,6 +53,8 @@ struct CSdlDisplay::CImpl {
     SDL_Surface* pIcon{nullptr};
     bool bVideoTried{false};
     bool bVideoReady{false};
+    VIDEO_BACKEND backend;
+    bool bPresentFailed{false};
 
     ~CImpl() {
         for (auto& [id, record] : windows)
@@ -70,6 +64,7 @@ struct CSdlDisplay::CImpl {
     }
 
     static void Release(CWindowRecord& record) {
+        record.canvas.Release();
         SDL_DestroyWindow(record.pWindow);
         SDL_FreeSurface(record.pPixels);
     }
@@ -88,28 +83,10 @@ struct CSdlDisplay::CImpl {
 bool CSdlDisplay::CImpl::StartVideo() {
     if (bVideoTried) return bVideoReady;
     bVideoTried = true;
-    bool bDriverNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
-    if (!bDriverNamed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "tonquil: no display found (DISPLAY is not set)\n");
-        return false;
-    }
-    // With only an X display named, take X alone: SDL would go on from a dead X server to
-    // Wayland, whose library complains on stderr, and then to its invisible driver.
-    if (!bDriverNamed && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    // A GL-backed window surface costs start-up time and memory for nothing here.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Keep the default end on SIGINT and SIGTERM: the dialog never asks SDL for a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "tonquil: no display found (%s)\n", SDL_GetError());
-        return false;
-    }
-    const char* pDriver = SDL_GetCurrentVideoDriver();
-    if (!bDriverNamed && IsInvisibleDriver(pDriver)) {
-        std::fprintf(stderr, "tonquil: no display found (only SDL's %s driver)\n", pDriver);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
+    backend = StartVideoBackend();
+    if (!backend.bStarted) return false;
     bVideoReady = true;
     pIcon = CreateProgramIcon();
     return true;
@@ -117,10 +94,10 @@ bool CSdlDisplay::CImpl::StartVideo() {
 
 // Copies the retained pixels to the window and puts them on screen.
 void CSdlDisplay::CImpl::Show(CWindowRecord& record) {
-    SDL_Surface* pWindowSurface = SDL_GetWindowSurface(record.pWindow);
-    if (!pWindowSurface) return;
-    SDL_BlitSurface(record.pPixels, nullptr, pWindowSurface, nullptr);
-    SDL_UpdateWindowSurface(record.pWindow);
+    if (record.canvas.Present(record.pPixels)) return;
+    // Said once: a window that cannot be drawn now will not be drawn later either.
+    if (!bPresentFailed) std::fprintf(stderr, "tonquil: cannot draw the window (%s)\n", SDL_GetError());
+    bPresentFailed = true;
 }
 
 CSdlDisplay::CSdlDisplay() : m_pImpl(std::make_unique<CImpl>()) {}
@@ -133,14 +110,18 @@ SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, i
         SDL_CreateRGBSurfaceWithFormat(0, nWidth, nHeight, SURFACE_DEPTH, CSurfacePainter::SURFACE_FORMAT);
     SDL_Window* pWindow = SDL_CreateWindow(Utf16ToUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED,
                                            SDL_WINDOWPOS_CENTERED, nWidth, nHeight, SDL_WINDOW_HIDDEN);
-    if (!pPixels || !pWindow) {
-        SDL_FreeSurface(pPixels);
-        if (pWindow) SDL_DestroyWindow(pWindow);
+    CWindowRecord record;
+    record.pWindow = pWindow;
+    record.pPixels = pPixels;
+    if (!pPixels || !pWindow || !record.canvas.Attach(pWindow, m_pImpl->backend.bRenderer, nWidth, nHeight)) {
+        std::fprintf(stderr, "tonquil: cannot make a window on %s (%s)\n", SDL_GetCurrentVideoDriver(),
+                     SDL_GetError());
+        CImpl::Release(record);
         return 0;
     }
     if (m_pImpl->pIcon) SDL_SetWindowIcon(pWindow, m_pImpl->pIcon);
     SURFACE_ID id = SDL_GetWindowID(pWindow);
-    m_pImpl->windows.emplace(id, CWindowRecord{pWindow, pPixels});
+    m_pImpl->windows.emplace(id, record);
     return id;
 }
 
