@@ -1,13 +1,12 @@
 // The tone player; see DtmfPlayer.h for its design.
 //
-// Synthesis builds eight period tables (PeriodTable.h), then each key waveform by table
-// lookup and one addition per sample: output sample k is row[(k + 1) mod Lrow] +
-// column[(k + 1) mod Lcolumn], two sines of amplitude 10000 summed without scaling or
-// clipping (the sum stays within 16 bits). The tables are released at the end.
+// Synthesis builds the eight period tables at 44200 Hz (KeySynth.h), then mixes each key's
+// first second into its buffer by table lookup and one addition per sample. The tables
+// are released at the end.
 #include "tone/DtmfPlayer.h"
 
 #include "platform/base/Clock.h"
-#include "tone/PeriodTable.h"
+#include "tone/KeySynth.h"
 
 #include <algorithm>
 #include <new>
@@ -15,43 +14,8 @@
 std::atomic<BYTE> g_bPlaying{0};
 
 namespace {
-constexpr int DTMF_ROWS = 4;
-constexpr int DTMF_TONES = 8;
-// Rows 697-941 Hz, then columns 1209-1633 Hz; key index = row * 4 + column.
-constexpr float DTMF_TONE_HZ[DTMF_TONES] = {697.0f,  770.0f,  852.0f,  941.0f,
-                                            1209.0f, 1336.0f, 1477.0f, 1633.0f};
 constexpr DWORD CLOSE_RETRY_MS = 10;
 constexpr char STOP_KEY = '_';
-
-// The mixing loop is built for wide vector units too, chosen at load time by the processor
-// that runs it. Sanitizer builds keep one version: their runtime is not yet up when the
-// loader picks a version.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define TONE_VECTOR_CLONES
-#else
-#define TONE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
-
-// The sum of two repeating tables, TONE_RUN samples at a time: each table reads straight
-// on past its end into its repeated start, so the inner loop has no wrap to test.
-TONE_VECTOR_CLONES void MixKey(const CPeriodTable& row, const CPeriodTable& column, short* pOut) {
-    const short* pRow = row.Samples();
-    const short* pColumn = column.Samples();
-    const int nRow = row.Length();
-    const int nColumn = column.Length();
-    int iRow = 1 % nRow; // output sample 0 already lies one step into each table
-    int iColumn = 1 % nColumn;
-    for (int k = 0; k < DTMF_KEY_SAMPLES; k += TONE_RUN) {
-        const int nRun = std::min(TONE_RUN, DTMF_KEY_SAMPLES - k);
-        const short* pR = pRow + iRow;
-        const short* pC = pColumn + iColumn;
-        short* pO = pOut + k;
-        for (int i = 0; i < nRun; ++i)
-            pO[i] = static_cast<short>(pR[i] + pC[i]);
-        iRow = (iRow + nRun) % nRow;
-        iColumn = (iColumn + nRun) % nColumn;
-    }
-}
 } // namespace
 
 void WaveOutCallback(HWAVEOUT, UINT uMsg, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
@@ -106,20 +70,15 @@ const short* CDtmfPlayer::GetKeyWave(int nKey) const {
 }
 
 void CDtmfPlayer::SynthesizeKeys() {
-    CPeriodTable tables[DTMF_TONES];
-    for (int nTone = 0; nTone < DTMF_TONES; ++nTone)
-        tables[nTone].Build(DTMF_TONE_HZ[nTone]);
-
+    CKeySynth synth;
+    synth.Build(DTMF_SAMPLE_RATE);
     for (int nKey = 0; nKey < DTMF_KEY_COUNT; ++nKey) {
-        const CPeriodTable& row = tables[nKey / DTMF_ROWS];
-        const CPeriodTable& column = tables[DTMF_ROWS + nKey % DTMF_ROWS];
         // A key whose table or buffer could not be allocated keeps an empty slot.
-        if (!row.Samples() || !column.Samples()) continue;
+        if (!synth.HasKey(nKey)) continue;
         m_pKeyWave[nKey] = new (std::nothrow) short[DTMF_KEY_SAMPLES];
-        if (m_pKeyWave[nKey]) MixKey(row, column, m_pKeyWave[nKey]);
+        if (m_pKeyWave[nKey]) CKeyCursor(synth, nKey).Mix(m_pKeyWave[nKey], DTMF_KEY_SAMPLES);
     }
-    for (CPeriodTable& table : tables)
-        table.Release();
+    synth.Release();
 }
 
 void CDtmfPlayer::OpenDevice() {

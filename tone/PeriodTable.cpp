@@ -8,8 +8,18 @@
 
 namespace {
 constexpr double TWO_PI = 6.283185307179586476925;
-// No tone below 20 Hz is ever asked for; this bounds the search for one that is.
+// Rounding L to the nearest sample is off by at most half a sample in P * R / f samples,
+// so P = 0.5 / (0.001 * R / f) periods always suffice: about 100 at 8000 Hz for the
+// highest DTMF tone. The bound only guards the loop.
 constexpr int MAX_PERIODS = 1000;
+
+// The smallest whole number of periods that sounds within tolerance, and its length.
+void FindPeriods(double dHz, double dRate, int& nPeriods, int& nLength) {
+    for (nPeriods = 1; nPeriods < MAX_PERIODS; ++nPeriods) {
+        nLength = static_cast<int>(std::lround(nPeriods * dRate / dHz));
+        if (nLength > 0 && std::fabs(dRate * nPeriods / nLength - dHz) <= TONE_PITCH_TOLERANCE * dHz) return;
+    }
+}
 } // namespace
 
 CPeriodTable::~CPeriodTable() { Release(); }
@@ -19,25 +29,22 @@ void CPeriodTable::Release() {
     m_pSamples = nullptr;
     m_nLength = 0;
     m_nPeriods = 0;
+    m_nSampleRate = 0;
 }
 
-bool CPeriodTable::Build(float fHz) {
+bool CPeriodTable::Build(float fHz, int nSampleRate) {
     Release();
-    const double dHz = fHz;
-    int nPeriods = 1;
-    int nLength = static_cast<int>(std::lround(TONE_SAMPLE_RATE / dHz));
-    for (; nPeriods < MAX_PERIODS; ++nPeriods) {
-        nLength = static_cast<int>(std::lround(nPeriods * TONE_SAMPLE_RATE / dHz));
-        if (nLength > 0 &&
-            std::fabs(TONE_SAMPLE_RATE * nPeriods / nLength - dHz) <= TONE_PITCH_TOLERANCE * dHz)
-            break;
-    }
+    if (nSampleRate < TONE_MIN_SAMPLE_RATE || nSampleRate > TONE_MAX_SAMPLE_RATE) return false;
+    int nPeriods = 0;
+    int nLength = 0;
+    FindPeriods(fHz, nSampleRate, nPeriods, nLength);
     if (nLength <= 0) return false;
 
     m_pSamples = new (std::nothrow) short[nLength + TONE_RUN];
     if (!m_pSamples) return false;
     m_nLength = nLength;
     m_nPeriods = nPeriods;
+    m_nSampleRate = nSampleRate;
     // Sample j lies P (j + 1) / L periods in; m counts that in L-ths of a period, less its
     // whole periods, exactly in integers, so the sine's argument stays below 2 pi and is
     // computed afresh from the index each time, never accumulated.
