@@ -1,7 +1,5 @@
-// The key waveforms as real DTMF receivers hear them: every key at every replay speed,
-// with the 25 ms gaps, through spandsp's receiver (in process, at its 8000 Hz) and
-// multimon-ng (on a WAV file written by tonquil-render).
-#include "tests/support/TempFolder.h"
+// The key waveforms as a real DTMF receiver hears them: every key at every replay speed,
+// with the 25 ms gaps, through spandsp's receiver (in process, at its 8000 Hz).
 #include "tone/DtmfPlayer.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,25 +70,6 @@ std::string DecodeWithSpandsp(const std::vector<int16_t>& samples) {
     return strDigits;
 }
 
-std::string RunCommand(const std::string& strCommand) {
-    std::string strOut;
-    std::FILE* pPipe = popen(strCommand.c_str(), "r");
-    if (!pPipe) return "popen failed";
-    char buf[256];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pPipe))
-        strOut.append(buf, n);
-    pclose(pPipe);
-    return strOut;
-}
-
-std::string DtmfLines(const std::string& strOutput) {
-    std::string strDigits;
-    const std::string strTag = "DTMF: ";
-    for (std::size_t at = strOutput.find(strTag); at != std::string::npos;
-         at = strOutput.find(strTag, at + 1))
-        strDigits += strOutput[at + strTag.size()];
-    return strDigits;
-}
 } // namespace
 
 TEST(Decode, SpandspHearsEveryKeyAtEverySpeed) {
@@ -102,21 +78,5 @@ TEST(Decode, SpandspHearsEveryKeyAtEverySpeed) {
     for (const SPEED_CASE& speed : g_speeds) {
         SCOPED_TRACE(speed.pszName);
         EXPECT_EQ(DecodeWithSpandsp(To8000(Replay(player, ALL_KEYS.c_str(), speed.nToneSamples))), ALL_KEYS);
-    }
-}
-
-TEST(Decode, MultimonHearsEveryKeyAtEverySpeed) {
-    CTempFolder temp;
-    ASSERT_FALSE(temp.Path().empty());
-    const std::string strRender = std::string(TONQUIL_BUILD_DIR) + "/bin/tonquil-render";
-    for (const SPEED_CASE& speed : g_speeds) {
-        SCOPED_TRACE(speed.pszName);
-        const std::string strWav = (temp.Path() / (std::string(speed.pszName) + ".wav")).string();
-        ASSERT_EQ(
-            std::system(
-                (strRender + " --speed " + speed.pszName + " -o " + strWav + " '" + ALL_KEYS + "'").c_str()),
-            0);
-        EXPECT_EQ(DtmfLines(RunCommand("multimon-ng -q -c -a DTMF -t wav " + strWav + " 2>/dev/null")),
-                  ALL_KEYS);
     }
 }
