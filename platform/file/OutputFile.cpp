@@ -98,17 +98,19 @@ bool COutputFile::Open(const std::string& strPath) {
     if (S_ISSOCK(target.st_mode)) return ConnectSocket(strTarget);
     if (!S_ISREG(target.st_mode)) return OpenInPlace(strTarget);
     if (const int nError = WritableError(strTarget)) return Fail(strCannot, nError);
-    return OpenReplacement(strTarget, target.st_mode & PERMISSION_BITS, target.st_uid != geteuid() || target.st_gid != getegid(),
-                           target.st_uid, target.st_gid);
+    return OpenReplacement(strTarget, target.st_mode & PERMISSION_BITS,
+                           target.st_uid != geteuid() || target.st_gid != getegid(), target.st_uid,
+                           target.st_gid);
 }
 
-bool COutputFile::OpenReplacement(const std::string& strTarget, unsigned nMode, bool bKeepOwner, unsigned nUid,
-                                  unsigned nGid) {
+bool COutputFile::OpenReplacement(const std::string& strTarget, unsigned nMode, bool bKeepOwner,
+                                  unsigned nUid, unsigned nGid) {
     std::string strTemp = FolderOf(strTarget) + "/." + NameOf(strTarget) + ".XXXXXX";
     const int fd = CreateGuardedFile(strTemp.data(), CreateUnique, nullptr);
     if (fd < 0) {
         const int nError = errno;
-        return Fail("cannot write " + Quoted(m_strShown) + " (making a file in " + Quoted(FolderOf(strTarget)) + ")",
+        return Fail("cannot write " + Quoted(m_strShown) + " (making a file in " +
+                        Quoted(FolderOf(strTarget)) + ")",
                     nError);
     }
     m_fd = fd;
@@ -151,7 +153,8 @@ bool COutputFile::ConnectSocket(const std::string& strTarget) {
     std::memcpy(address.sun_path, strAddress.c_str(), strAddress.size() + 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int nError = fd < 0 ? errno : 0;
-    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) nError = errno;
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        nError = errno;
     if (fdPath >= 0) close(fdPath);
     if (nError) {
         if (fd >= 0) close(fd);

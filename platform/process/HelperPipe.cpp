@@ -21,7 +21,8 @@ constexpr int SIGNAL_STATUS_BASE = 128;
 
 struct sigaction g_previousPipeAction;
 
-bool SpawnWithStdin(const std::string& strPath, std::vector<char*>& argv, int fdStdin, pid_t& nPid, int& nError) {
+bool SpawnWithStdin(const std::string& strPath, std::vector<char*>& argv, int fdStdin, pid_t& nPid,
+                    int& nError) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);

@@ -10,9 +10,9 @@
 #include <spandsp.h>
 
 #include <cmath>
-#include <cstring>
 #include <complex>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 namespace fs = std::filesystem;
@@ -36,7 +36,8 @@ std::string MultimonKeys(const fs::path& wav) {
     const std::string strOutput = RunCommand("multimon-ng -q -c -a DTMF -t wav " + wav.string() + " 2>&1");
     std::string strKeys;
     const std::string strTag = "DTMF: ";
-    for (std::size_t nAt = strOutput.find(strTag); nAt != std::string::npos; nAt = strOutput.find(strTag, nAt + 1))
+    for (std::size_t nAt = strOutput.find(strTag); nAt != std::string::npos;
+         nAt = strOutput.find(strTag, nAt + 1))
         strKeys += strOutput[nAt + strTag.size()];
     return strKeys;
 }
@@ -66,8 +67,8 @@ std::vector<short> Samples(const std::string& raw) {
 
 // The Hann-windowed response at fHz of samples [nStart, nStart + nLength), its phase taken
 // against absolute time, scaled so that a sine of amplitude A gives magnitude A.
-std::complex<double> Response(const std::vector<short>& samples, std::size_t nStart, std::size_t nLength, double dHz,
-                              int nRate) {
+std::complex<double> Response(const std::vector<short>& samples, std::size_t nStart, std::size_t nLength,
+                              double dHz, int nRate) {
     std::complex<double> sum;
     double dWeights = 0.0;
     for (std::size_t n = 0; n < nLength; ++n) {
@@ -80,9 +81,9 @@ std::complex<double> Response(const std::vector<short>& samples, std::size_t nSt
 }
 
 struct TONE_READING {
-    int nKey{-1};           // the strongest row and column, as a key index
-    double dLevel[8]{};     // each tone's amplitude, averaged over the windows
-    double dPitchHz[8]{};   // the row's and column's measured frequency (others 0)
+    int nKey{-1};         // the strongest row and column, as a key index
+    double dLevel[8]{};   // each tone's amplitude, averaged over the windows
+    double dPitchHz[8]{}; // the row's and column's measured frequency (others 0)
 };
 
 // Reads one tone in windows of 40 ms: the strongest row and column, every tone's level,
@@ -95,7 +96,8 @@ TONE_READING ReadTone(const std::vector<short>& samples, std::size_t nStart, std
     double dTurn[8]{};
     for (std::size_t w = 0; w < nWindows; ++w) {
         for (int nTone = 0; nTone < 8; ++nTone) {
-            const std::complex<double> x = Response(samples, nStart + w * nWindow, nWindow, CKeySynth::ToneHz(nTone), nRate);
+            const std::complex<double> x =
+                Response(samples, nStart + w * nWindow, nWindow, CKeySynth::ToneHz(nTone), nRate);
             reading.dLevel[nTone] += std::abs(x) / nWindows;
             if (w > 0) dTurn[nTone] += std::arg(x * std::conj(last[nTone]));
             last[nTone] = x;
@@ -122,9 +124,14 @@ struct DECODE_CASE {
 TEST(RenderDecode, MultimonHearsEveryKeyAtEveryRateAndSpeed) {
     CTempFolder temp;
     const DECODE_CASE cases[] = {
-        {"8000", {}},          {"16000", {}},         {"44100", {}},
-        {"48000", {}},         {"44200", {"--speed", "slow"}}, {"44200", {}},
-        {"44200", {"--speed", "fast"}}, {"8000", {"--tone", "40", "--gap", "40"}}, // the shortest a receiver must take
+        {"8000", {}},
+        {"16000", {}},
+        {"44100", {}},
+        {"48000", {}},
+        {"44200", {"--speed", "slow"}},
+        {"44200", {}},
+        {"44200", {"--speed", "fast"}},
+        {"8000", {"--tone", "40", "--gap", "40"}}, // the shortest a receiver must take
     };
     for (const DECODE_CASE& c : cases) {
         const std::string strName = std::string(c.pszRate) + (c.timing.empty() ? "" : c.timing.back());
@@ -152,12 +159,13 @@ TEST(RenderDecode, GoertzelHearsEachKeysTwoTonesInPitchAtEveryRate) {
     constexpr int TONE_MS = 500, GAP_MS = 25;
     for (int nRate : {8000, 16000, 44100, 44200, 48000, 192000}) {
         SCOPED_TRACE(nRate);
-        const std::vector<short> samples = Samples(
-            RunRender({.args = {"--rate", std::to_string(nRate), "--tone", std::to_string(TONE_MS), "--gap",
-                                std::to_string(GAP_MS), "--format", "raw", ALL_KEYS}})
-                .strOut);
+        const std::vector<short> samples =
+            Samples(RunRender({.args = {"--rate", std::to_string(nRate), "--tone", std::to_string(TONE_MS),
+                                        "--gap", std::to_string(GAP_MS), "--format", "raw", ALL_KEYS}})
+                        .strOut);
         const std::size_t nTone = static_cast<std::size_t>(std::lround(TONE_MS * nRate / 1000.0));
-        const std::size_t nKeySamples = nTone + static_cast<std::size_t>(std::lround(GAP_MS * nRate / 1000.0));
+        const std::size_t nKeySamples =
+            nTone + static_cast<std::size_t>(std::lround(GAP_MS * nRate / 1000.0));
         ASSERT_EQ(samples.size(), 16 * nKeySamples);
         std::string strHeard;
         for (int nKey = 0; nKey < 16; ++nKey) {
@@ -167,8 +175,10 @@ TEST(RenderDecode, GoertzelHearsEachKeysTwoTonesInPitchAtEveryRate) {
             for (int nTone = 0; nTone < 8; ++nTone) {
                 const double dHz = CKeySynth::ToneHz(nTone);
                 if (nTone == nRow || nTone == nColumn) {
-                    EXPECT_NEAR(reading.dLevel[nTone], AMPLITUDE, 0.01 * AMPLITUDE) << ALL_KEYS[nKey] << " " << dHz;
-                    EXPECT_LE(std::abs(reading.dPitchHz[nTone] - dHz), 0.001 * dHz) << ALL_KEYS[nKey] << " " << dHz;
+                    EXPECT_NEAR(reading.dLevel[nTone], AMPLITUDE, 0.01 * AMPLITUDE)
+                        << ALL_KEYS[nKey] << " " << dHz;
+                    EXPECT_LE(std::abs(reading.dPitchHz[nTone] - dHz), 0.001 * dHz)
+                        << ALL_KEYS[nKey] << " " << dHz;
                 } else {
                     EXPECT_LT(reading.dLevel[nTone], 0.01 * AMPLITUDE) << ALL_KEYS[nKey] << " " << dHz;
                 }

@@ -52,8 +52,8 @@ const std::string OLD = "old contents";
 // A piece of the expected output.
 struct PIECE {
     std::vector<std::string> args{}; // what the program writes for these, or else
-    std::size_t nZeroBytes{0};     // this many zero bytes, or else (nRate != 0)
-    int nRate{0};                  // the raw samples of strKeys at nRate, made here
+    std::size_t nZeroBytes{0};       // this many zero bytes, or else (nRate != 0)
+    int nRate{0};                    // the raw samples of strKeys at nRate, made here
     std::string strKeys{};
     std::size_t nTone{0};
     std::size_t nGap{0};
@@ -77,7 +77,9 @@ struct EXPECTED {
 
 EXPECTED Bytes(std::size_t nSize, std::uint64_t nDigest) { return {true, nSize, nDigest, {}}; }
 EXPECTED SameAs(std::vector<PIECE> pieces) { return {true, 0, 0, std::move(pieces)}; }
-EXPECTED SameAs(std::vector<std::string> args) { return SameAs(std::vector<PIECE>{{.args = std::move(args)}}); }
+EXPECTED SameAs(std::vector<std::string> args) {
+    return SameAs(std::vector<PIECE>{{.args = std::move(args)}});
+}
 
 struct OUTCOME {
     const char* pszCase{};
@@ -86,8 +88,9 @@ struct OUTCOME {
     EInput eInput{EInput::PIPE};
     std::string strInput{};
     int nStatus{0};
-    std::string strMessage{}; // in standard error; empty: nothing is said
-    EXPECTED output{};      // in OUT's target, or on standard output when there is no -o
+    std::string strMessage{};               // in standard error; empty: nothing is said
+    EXPECTED output{};                      // in OUT's target, or on standard output when there is no -o
+    std::vector<std::string> environment{}; // NAME=VALUE for the run
 };
 
 // The output of today's builds for these command lines, which stays byte for byte.
@@ -99,10 +102,18 @@ const std::string TOO_LONG_FOR_WAV(92545, '1');
 
 const OUTCOME g_outcomes[] = {
     // The default output, as it has always been.
-    {.pszCase = "slow", .args = {"--speed", "slow", "-o", "OUT", "123A456B789C*0#D"}, .output = Bytes(742604, 0xf2d82af02e97238eull)},
-    {.pszCase = "normal", .args = {"--speed", "normal", "-o", "OUT", "123A456B789C*0#D"}, .output = Bytes(459724, 0x8eb2cc55b1ee1dfdull)},
-    {.pszCase = "fast", .args = {"--speed", "fast", "-o", "OUT", "123A456B789C*0#D"}, .output = Bytes(261708, 0x1fd392544b627ba9ull)},
-    {.pszCase = "default speed, standard output", .args = {"5a#"}, .output = Bytes(86234, 0x7b4abb13510a383cull)},
+    {.pszCase = "slow",
+     .args = {"--speed", "slow", "-o", "OUT", "123A456B789C*0#D"},
+     .output = Bytes(742604, 0xf2d82af02e97238eull)},
+    {.pszCase = "normal",
+     .args = {"--speed", "normal", "-o", "OUT", "123A456B789C*0#D"},
+     .output = Bytes(459724, 0x8eb2cc55b1ee1dfdull)},
+    {.pszCase = "fast",
+     .args = {"--speed", "fast", "-o", "OUT", "123A456B789C*0#D"},
+     .output = Bytes(261708, 0x1fd392544b627ba9ull)},
+    {.pszCase = "default speed, standard output",
+     .args = {"5a#"},
+     .output = Bytes(86234, 0x7b4abb13510a383cull)},
     {.pszCase = "one fast key", .args = FAST_D, .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
 
     // Numbers as people write them.
@@ -111,87 +122,223 @@ const OUTCOME g_outcomes[] = {
     {.pszCase = "dots, slashes, tabs", .args = {"1.2/3\t4"}, .output = SameAs({"1234"})},
     {.pszCase = "lower-case letters", .args = {"abcd"}, .output = SameAs({"ABCD"})},
     {.pszCase = "after --", .args = {"--", "-12"}, .output = SameAs({"12"})},
-    {.pszCase = "standard input, a pipe", .args = {"-"}, .strInput = "12\n(34)\r\n", .output = SameAs({"1234"})},
-    {.pszCase = "standard input, a file", .args = {"-"}, .eInput = EInput::STDIN_FILE, .strInput = "12\n(34)\n", .output = SameAs({"1234"})},
-    {.pszCase = "a key file", .args = {"--keys-from", "KEYFILE"}, .eInput = EInput::KEY_FILE, .strInput = "\xEF\xBB\xBF" "12\n34\n",
+    {.pszCase = "standard input, a pipe",
+     .args = {"-"},
+     .strInput = "12\n(34)\r\n",
      .output = SameAs({"1234"})},
-    {.pszCase = "a comma pauses 2 s", .args = {"--format", "raw", "1,2"}, .output = SameAs({Raw({"1"}), Zeros(2 * 88400), Raw({"2"})})},
-    {.pszCase = "--pause", .args = {"--format=raw", "--pause", "500", "1,,2"},
+    {.pszCase = "standard input, a file",
+     .args = {"-"},
+     .eInput = EInput::STDIN_FILE,
+     .strInput = "12\n(34)\n",
+     .output = SameAs({"1234"})},
+    {.pszCase = "a key file",
+     .args = {"--keys-from", "KEYFILE"},
+     .eInput = EInput::KEY_FILE,
+     .strInput = "\xEF\xBB\xBF"
+                 "12\n34\n",
+     .output = SameAs({"1234"})},
+    {.pszCase = "a comma pauses 2 s",
+     .args = {"--format", "raw", "1,2"},
+     .output = SameAs({Raw({"1"}), Zeros(2 * 88400), Raw({"2"})})},
+    {.pszCase = "--pause",
+     .args = {"--format=raw", "--pause", "500", "1,,2"},
      .output = SameAs({Raw({"1"}), Zeros(2 * 2 * 22100), Raw({"2"})})},
 
     // Timing and rate.
-    {.pszCase = "40 ms tones at 8000 Hz", .args = {"--format", "raw", "--rate", "8000", "--tone", "40", "--gap", "0", "15"},
+    {.pszCase = "40 ms tones at 8000 Hz",
+     .args = {"--format", "raw", "--rate", "8000", "--tone", "40", "--gap", "0", "15"},
      .output = SameAs({Synth(8000, "15", 320, 0)})},
-    {.pszCase = "a tone longer than a second", .args = {"--format", "raw", "--tone", "1500", "--gap", "100", "D"},
+    {.pszCase = "a tone longer than a second",
+     .args = {"--format", "raw", "--tone", "1500", "--gap", "100", "D"},
      .output = SameAs({Synth(44200, "D", 66300, 4420)})},
-    {.pszCase = "--tone overrides the speed after it", .args = {"--format", "raw", "--tone", "100", "--speed", "slow", "7"},
+    {.pszCase = "--tone overrides the speed after it",
+     .args = {"--format", "raw", "--tone", "100", "--speed", "slow", "7"},
      .output = SameAs({Synth(44200, "7", 4420, 1105)})},
-    {.pszCase = "--gap overrides the speed", .args = {"--format", "raw", "--speed", "fast", "--gap", "0", "7"},
+    {.pszCase = "--gap overrides the speed",
+     .args = {"--format", "raw", "--speed", "fast", "--gap", "0", "7"},
      .output = SameAs({Synth(44200, "7", 7072, 0)})},
-    {.pszCase = "half a sample rounds up", .args = {"--format", "raw", "--rate", "44100", "--tone", "25", "1"},
+    {.pszCase = "half a sample rounds up",
+     .args = {"--format", "raw", "--rate", "44100", "--tone", "25", "1"},
      .output = SameAs({Synth(44100, "1", 1103, 1103)})},
     {.pszCase = "the longest tone and gap at the highest rate",
      .args = {"--format", "raw", "--rate", "192000", "--tone", "10000", "--gap", "10000", "1"},
      .output = SameAs({Synth(192000, "1", 1920000, 1920000)})},
 
     // Refused, with nothing written.
-    {.pszCase = "a letter", .args = {"-o", "OUT", "12E4"}, .nStatus = 2, .strMessage = "'E' at position 3 is not a key"},
-    {.pszCase = "the stop key", .args = {"-o", "OUT", "1_2"}, .nStatus = 2, .strMessage = "'_' at position 2 is not a key"},
-    {.pszCase = "a plus", .args = {"-o", "OUT", "+49 30"}, .nStatus = 2, .strMessage = "'+' at position 1 is not a key"},
-    {.pszCase = "a stray byte", .args = {"-o", "OUT", "9\x80"}, .nStatus = 2, .strMessage = "0x80 at position 2 is not a key"},
-    {.pszCase = "a letter beyond ASCII", .args = {"-o", "OUT", "12\xC3\xA9"}, .nStatus = 2, .strMessage = "'\xC3\xA9' at position 3"},
-    {.pszCase = "in a key file", .args = {"-o", "OUT", "--keys-from", "KEYFILE"}, .eInput = EInput::KEY_FILE, .strInput = "12\n3x4\n",
-     .nStatus = 2, .strMessage = "'x' at line 2, column 2 of '"},
-    {.pszCase = "on standard input", .args = {"-o", "OUT", "-"}, .strInput = "1\n\n  ;", .nStatus = 2,
+    {.pszCase = "a letter",
+     .args = {"-o", "OUT", "12E4"},
+     .nStatus = 2,
+     .strMessage = "'E' at position 3 is not a key"},
+    {.pszCase = "the stop key",
+     .args = {"-o", "OUT", "1_2"},
+     .nStatus = 2,
+     .strMessage = "'_' at position 2 is not a key"},
+    {.pszCase = "a plus",
+     .args = {"-o", "OUT", "+49 30"},
+     .nStatus = 2,
+     .strMessage = "'+' at position 1 is not a key"},
+    {.pszCase = "a stray byte",
+     .args = {"-o", "OUT", "9\x80"},
+     .nStatus = 2,
+     .strMessage = "0x80 at position 2 is not a key"},
+    {.pszCase = "a letter beyond ASCII",
+     .args = {"-o", "OUT", "12\xC3\xA9"},
+     .nStatus = 2,
+     .strMessage = "'\xC3\xA9' at position 3"},
+    {.pszCase = "in a key file",
+     .args = {"-o", "OUT", "--keys-from", "KEYFILE"},
+     .eInput = EInput::KEY_FILE,
+     .strInput = "12\n3x4\n",
+     .nStatus = 2,
+     .strMessage = "'x' at line 2, column 2 of '"},
+    {.pszCase = "on standard input",
+     .args = {"-o", "OUT", "-"},
+     .strInput = "1\n\n  ;",
+     .nStatus = 2,
      .strMessage = "';' at line 3, column 3 of standard input"},
     {.pszCase = "empty", .args = {"-o", "OUT", ""}, .nStatus = 2, .strMessage = "no keys in KEYS"},
-    {.pszCase = "nothing but separators", .args = {"-o", "OUT", "() ."}, .nStatus = 2, .strMessage = "no keys in KEYS"},
-    {.pszCase = "empty standard input", .args = {"-o", "OUT", "-"}, .nStatus = 2, .strMessage = "no keys in standard input"},
+    {.pszCase = "nothing but separators",
+     .args = {"-o", "OUT", "() ."},
+     .nStatus = 2,
+     .strMessage = "no keys in KEYS"},
+    {.pszCase = "empty standard input",
+     .args = {"-o", "OUT", "-"},
+     .nStatus = 2,
+     .strMessage = "no keys in standard input"},
     {.pszCase = "no KEYS", .args = {"-o", "OUT"}, .nStatus = 2, .strMessage = "no KEYS given"},
-    {.pszCase = "two KEYS", .args = {"-o", "OUT", "555", "0100"}, .nStatus = 2, .strMessage = "one KEYS argument only"},
-    {.pszCase = "KEYS and a key file", .args = {"-o", "OUT", "--keys-from", "KEYFILE", "1"}, .eInput = EInput::KEY_FILE,
-     .strInput = "1", .nStatus = 2, .strMessage = "not both"},
-    {.pszCase = "a missing key file", .args = {"-o", "OUT", "--keys-from", "ROW/none.txt"}, .nStatus = 1,
+    {.pszCase = "two KEYS",
+     .args = {"-o", "OUT", "555", "0100"},
+     .nStatus = 2,
+     .strMessage = "one KEYS argument only"},
+    {.pszCase = "KEYS and a key file",
+     .args = {"-o", "OUT", "--keys-from", "KEYFILE", "1"},
+     .eInput = EInput::KEY_FILE,
+     .strInput = "1",
+     .nStatus = 2,
+     .strMessage = "not both"},
+    {.pszCase = "a missing key file",
+     .args = {"-o", "OUT", "--keys-from", "ROW/none.txt"},
+     .nStatus = 1,
      .strMessage = "cannot read 'ROW/none.txt': No such file or directory"},
     {.pszCase = "no value", .args = {"-o"}, .nStatus = 2, .strMessage = "-o needs a value"},
-    {.pszCase = "unknown option", .args = {"-o", "OUT", "--loud", "1"}, .nStatus = 2, .strMessage = "unknown option '--loud'"},
-    {.pszCase = "a number that looks like an option", .args = {"-o", "OUT", "-12"}, .nStatus = 2,
+    {.pszCase = "unknown option",
+     .args = {"-o", "OUT", "--loud", "1"},
+     .nStatus = 2,
+     .strMessage = "unknown option '--loud'"},
+    {.pszCase = "a number that looks like an option",
+     .args = {"-o", "OUT", "-12"},
+     .nStatus = 2,
      .strMessage = "unknown option '-12' (put -- before KEYS that begin with '-')"},
-    {.pszCase = "unknown speed", .args = {"-o", "OUT", "--speed", "medium", "1"}, .nStatus = 2, .strMessage = "unknown speed 'medium'"},
-    {.pszCase = "unknown format", .args = {"-o", "OUT", "--format", "mp3", "1"}, .nStatus = 2, .strMessage = "unknown format 'mp3'"},
-    {.pszCase = "rate too low", .args = {"-o", "OUT", "--rate", "7999", "1"}, .nStatus = 2,
+    {.pszCase = "unknown speed",
+     .args = {"-o", "OUT", "--speed", "medium", "1"},
+     .nStatus = 2,
+     .strMessage = "unknown speed 'medium'"},
+    {.pszCase = "unknown format",
+     .args = {"-o", "OUT", "--format", "mp3", "1"},
+     .nStatus = 2,
+     .strMessage = "unknown format 'mp3'"},
+    {.pszCase = "rate too low",
+     .args = {"-o", "OUT", "--rate", "7999", "1"},
+     .nStatus = 2,
      .strMessage = "--rate takes whole samples per second from 8000 to 192000, not '7999'"},
-    {.pszCase = "rate too high", .args = {"-o", "OUT", "--rate=192001", "1"}, .nStatus = 2, .strMessage = "not '192001'"},
-    {.pszCase = "tone too short", .args = {"-o", "OUT", "--tone", "19", "1"}, .nStatus = 2,
+    {.pszCase = "rate too high",
+     .args = {"-o", "OUT", "--rate=192001", "1"},
+     .nStatus = 2,
+     .strMessage = "not '192001'"},
+    {.pszCase = "tone too short",
+     .args = {"-o", "OUT", "--tone", "19", "1"},
+     .nStatus = 2,
      .strMessage = "--tone takes whole milliseconds from 20 to 10000, not '19'"},
-    {.pszCase = "tone too long", .args = {"-o", "OUT", "--tone", "10001", "1"}, .nStatus = 2, .strMessage = "not '10001'"},
-    {.pszCase = "negative gap", .args = {"-o", "OUT", "--gap", "-1", "1"}, .nStatus = 2, .strMessage = "--gap takes whole milliseconds"},
-    {.pszCase = "pause with a unit", .args = {"-o", "OUT", "--pause", "2s", "1"}, .nStatus = 2, .strMessage = "not '2s'"},
-    {.pszCase = "a flag with a value", .args = {"-o", "OUT", "--play=yes", "1"}, .nStatus = 2, .strMessage = "--play takes no value"},
-    {.pszCase = "play and -o", .args = {"-o", "OUT", "--play", "1"}, .nStatus = 2, .strMessage = "--play and -o cannot be combined"},
-    {.pszCase = "longer than a WAV file holds", .args = {"--speed", "slow", "-o", "OUT", TOO_LONG_FOR_WAV}, .nStatus = 2,
+    {.pszCase = "tone too long",
+     .args = {"-o", "OUT", "--tone", "10001", "1"},
+     .nStatus = 2,
+     .strMessage = "not '10001'"},
+    {.pszCase = "negative gap",
+     .args = {"-o", "OUT", "--gap", "-1", "1"},
+     .nStatus = 2,
+     .strMessage = "--gap takes whole milliseconds"},
+    {.pszCase = "pause with a unit",
+     .args = {"-o", "OUT", "--pause", "2s", "1"},
+     .nStatus = 2,
+     .strMessage = "not '2s'"},
+    {.pszCase = "a flag with a value",
+     .args = {"-o", "OUT", "--play=yes", "1"},
+     .nStatus = 2,
+     .strMessage = "--play takes no value"},
+    {.pszCase = "play and -o",
+     .args = {"-o", "OUT", "--play", "1"},
+     .nStatus = 2,
+     .strMessage = "--play and -o cannot be combined"},
+    {.pszCase = "longer than a WAV file holds",
+     .args = {"--speed", "slow", "-o", "OUT", TOO_LONG_FOR_WAV},
+     .nStatus = 2,
      .strMessage = "longer than a WAV file can hold (4 GiB of samples); use --format raw"},
-    {.pszCase = "binary onto a terminal", .args = {"1"}, .eInput = EInput::TERMINAL, .nStatus = 2,
-     .strMessage = "will not write binary audio to a terminal: give -o FILE, or -o - to write it there anyway"},
-    {.pszCase = "onto a terminal when asked", .args = {"-o", "-", "--speed", "fast", "D"}, .eInput = EInput::TERMINAL,
+    {.pszCase = "binary onto a terminal",
+     .args = {"1"},
+     .eInput = EInput::TERMINAL,
+     .nStatus = 2,
+     .strMessage =
+         "will not write binary audio to a terminal: give -o FILE, or -o - to write it there anyway"},
+    {.pszCase = "play with no sound server",
+     .args = {"--play", "1"},
+     .nStatus = 1,
+     .strMessage = "cannot play: no sound server answers",
+     .environment = {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=unix:ROW/no-server"}},
+    {.pszCase = "onto a terminal when asked",
+     .args = {"-o", "-", "--speed", "fast", "D"},
+     .eInput = EInput::TERMINAL,
      .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
 
     // Where -o writes.
-    {.pszCase = "a new name", .args = FAST_D, .eTarget = ETarget::NEW_NAME, .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
-    {.pszCase = "a regular file", .args = FAST_D, .eTarget = ETarget::REGULAR, .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
-    {.pszCase = "a read-only file, as root", .args = FAST_D, .eTarget = ETarget::READ_ONLY, .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
-    {.pszCase = "a file nobody may not write", .args = FAST_D, .eTarget = ETarget::NOT_WRITABLE, .nStatus = 1,
+    {.pszCase = "a new name",
+     .args = FAST_D,
+     .eTarget = ETarget::NEW_NAME,
+     .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
+    {.pszCase = "a regular file",
+     .args = FAST_D,
+     .eTarget = ETarget::REGULAR,
+     .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
+    {.pszCase = "a read-only file, as root",
+     .args = FAST_D,
+     .eTarget = ETarget::READ_ONLY,
+     .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
+    {.pszCase = "a file nobody may not write",
+     .args = FAST_D,
+     .eTarget = ETarget::NOT_WRITABLE,
+     .nStatus = 1,
      .strMessage = "cannot write 'ROW/out.wav': Permission denied"},
-    {.pszCase = "a symbolic link", .args = FAST_D, .eTarget = ETarget::SYMLINK, .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
-    {.pszCase = "a link to nothing", .args = FAST_D, .eTarget = ETarget::DANGLING_LINK, .nStatus = 1,
+    {.pszCase = "a symbolic link",
+     .args = FAST_D,
+     .eTarget = ETarget::SYMLINK,
+     .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
+    {.pszCase = "a link to nothing",
+     .args = FAST_D,
+     .eTarget = ETarget::DANGLING_LINK,
+     .nStatus = 1,
      .strMessage = "cannot write 'ROW/out.wav': it is a symbolic link to nothing"},
-    {.pszCase = "a folder", .args = FAST_D, .eTarget = ETarget::FOLDER, .nStatus = 1, .strMessage = "cannot write 'ROW/out.wav': Is a directory"},
-    {.pszCase = "a FIFO", .args = FAST_D, .eTarget = ETarget::FIFO, .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
+    {.pszCase = "a folder",
+     .args = FAST_D,
+     .eTarget = ETarget::FOLDER,
+     .nStatus = 1,
+     .strMessage = "cannot write 'ROW/out.wav': Is a directory"},
+    {.pszCase = "a FIFO",
+     .args = FAST_D,
+     .eTarget = ETarget::FIFO,
+     .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
     {.pszCase = "a character device", .args = FAST_D, .eTarget = ETarget::CHAR_DEVICE},
-    {.pszCase = "a socket", .args = FAST_D, .eTarget = ETarget::SOCKET, .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
-    {.pszCase = "a full disk", .args = {"--speed", "slow", "-o", "OUT", "123"}, .eTarget = ETarget::FULL_DISK, .nStatus = 1,
+    {.pszCase = "a socket",
+     .args = FAST_D,
+     .eTarget = ETarget::SOCKET,
+     .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
+    {.pszCase = "a full disk",
+     .args = {"--speed", "slow", "-o", "OUT", "123"},
+     .eTarget = ETarget::FULL_DISK,
+     .nStatus = 1,
      .strMessage = "cannot write 'ROW/disk/out.wav': No space left on device"},
-    {.pszCase = "a missing folder", .args = FAST_D, .eTarget = ETarget::MISSING_FOLDER, .nStatus = 1,
+    {.pszCase = "a missing folder",
+     .args = FAST_D,
+     .eTarget = ETarget::MISSING_FOLDER,
+     .nStatus = 1,
      .strMessage = "No such file or directory"},
 };
 
@@ -212,9 +359,12 @@ std::string SynthSamples(const PIECE& piece) {
 std::string ExpectedBytes(const EXPECTED& expected) {
     std::string strBytes;
     for (const PIECE& piece : expected.pieces) {
-        if (!piece.args.empty()) strBytes += RunRender({.args = piece.args}).strOut;
-        else if (piece.nRate) strBytes += SynthSamples(piece);
-        else strBytes.append(piece.nZeroBytes, '\0');
+        if (!piece.args.empty())
+            strBytes += RunRender({.args = piece.args}).strOut;
+        else if (piece.nRate)
+            strBytes += SynthSamples(piece);
+        else
+            strBytes.append(piece.nZeroBytes, '\0');
     }
     return strBytes;
 }
@@ -223,9 +373,11 @@ std::string ExpectedBytes(const EXPECTED& expected) {
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> entries;
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(folder, error); it != fs::recursive_directory_iterator();
+         ++it) {
         const fs::file_status status = it->symlink_status();
-        entries.insert(fs::relative(it->path(), folder).string() + " " + std::to_string(static_cast<int>(status.type())));
+        entries.insert(fs::relative(it->path(), folder).string() + " " +
+                       std::to_string(static_cast<int>(status.type())));
     }
     return entries;
 }
@@ -341,7 +493,8 @@ public:
             m_reader.StartFifo(m_out);
             break;
         case ETarget::CHAR_DEVICE:
-            if (mknod(m_out.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) return "cannot make a device node here";
+            if (mknod(m_out.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0)
+                return "cannot make a device node here";
             break;
         case ETarget::SOCKET:
             if (!m_reader.StartSocket(m_out)) return "cannot make a socket here";
@@ -372,6 +525,8 @@ public:
         if (m_row.eInput == EInput::STDIN_FILE) run.stdinFile = KeyFile();
         run.bTerminal = m_row.eInput == EInput::TERMINAL;
         run.bAsNobody = m_row.eTarget == ETarget::NOT_WRITABLE;
+        for (const std::string& str : m_row.environment)
+            run.environment.push_back(Substitute(str));
         return RunRender(run);
     }
 
@@ -391,7 +546,8 @@ public:
         const bool bFailed = result.nStatus != 0;
         std::set<std::string> expected = m_before;
         if (m_row.eTarget == ETarget::NEW_NAME && WritesOut() && !bFailed)
-            expected.insert(fs::relative(m_out, m_folder).string() + " " + std::to_string(static_cast<int>(fs::file_type::regular)));
+            expected.insert(fs::relative(m_out, m_folder).string() + " " +
+                            std::to_string(static_cast<int>(fs::file_type::regular)));
         EXPECT_EQ(Listing(m_folder), expected) << "the folder changed";
         switch (m_row.eTarget) {
         case ETarget::NEW_NAME:
@@ -426,7 +582,9 @@ public:
     }
 
 private:
-    bool WritesOut() const { return std::find(m_row.args.begin(), m_row.args.end(), "OUT") != m_row.args.end(); }
+    bool WritesOut() const {
+        return std::find(m_row.args.begin(), m_row.args.end(), "OUT") != m_row.args.end();
+    }
     void Old(const fs::path& path, mode_t nMode) {
         WriteBytes(path, OLD);
         chmod(path.c_str(), nMode);
@@ -450,8 +608,21 @@ private:
     std::set<std::string> m_before;
 };
 
+// The lines of standard error, less a usage error's pointer to --help.
+std::vector<std::string> MessageLines(const std::string& strErr) {
+    std::vector<std::string> lines;
+    for (std::size_t nAt = 0; nAt < strErr.size();) {
+        const std::size_t nEnd = std::min(strErr.find('\n', nAt), strErr.size());
+        std::string strLine = strErr.substr(nAt, nEnd - nAt);
+        if (strLine.rfind("Try 'tonquil-render --help'", 0) != 0) lines.push_back(std::move(strLine));
+        nAt = nEnd + 1;
+    }
+    return lines;
+}
+
 std::string WithRowFolder(std::string str, const fs::path& folder) {
-    if (const std::size_t nAt = str.find("ROW"); nAt != std::string::npos) str.replace(nAt, 3, folder.string());
+    if (const std::size_t nAt = str.find("ROW"); nAt != std::string::npos)
+        str.replace(nAt, 3, folder.string());
     return str;
 }
 } // namespace
@@ -473,8 +644,12 @@ TEST(RenderOutcomes, EachCommandLineDoesWhatItSays) {
         if (row.strMessage.empty()) {
             EXPECT_EQ(result.strErr, "");
         } else {
-            EXPECT_NE(result.strErr.find(WithRowFolder(row.strMessage, folder)), std::string::npos) << result.strErr;
-            EXPECT_EQ(result.strErr.rfind("tonquil-render: ", 0), 0u) << result.strErr;
+            EXPECT_NE(result.strErr.find(WithRowFolder(row.strMessage, folder)), std::string::npos)
+                << result.strErr;
+            // One line, naming the program.
+            const std::vector<std::string> lines = MessageLines(result.strErr);
+            ASSERT_EQ(lines.size(), 1u) << result.strErr;
+            EXPECT_EQ(lines[0].rfind("tonquil-render: ", 0), 0u) << result.strErr;
         }
 
         const std::string strWritten = outcome.Written(result);

@@ -44,8 +44,7 @@ void FeedFrom(int fd, const std::string& str) {
 
 std::vector<std::string> CommandOf(const RENDER_RUN& run) {
     std::vector<std::string> command;
-    if (run.bAsNobody)
-        command = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
+    if (run.bAsNobody) command = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
     command.push_back(run.program.empty() ? RenderProgram().string() : run.program.string());
     command.insert(command.end(), run.args.begin(), run.args.end());
     return command;
@@ -154,7 +153,8 @@ int StartRender(const std::vector<std::string>& args, const fs::path& outFile) {
     std::vector<char*> argv = Pointers(command);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     DefaultSignals(attributes);

@@ -12,10 +12,10 @@ struct RENDER_RUN {
     std::vector<std::string> args{};
     std::string strStdin{};                 // written into a pipe, unless stdinFile is set
     std::filesystem::path stdinFile{};      // a file to read standard input from
-    bool bTerminal{false};                // standard output is a terminal (raw mode)
-    bool bAsNobody{false};                // run as the user nobody (setpriv)
+    bool bTerminal{false};                  // standard output is a terminal (raw mode)
+    bool bAsNobody{false};                  // run as the user nobody (setpriv)
     std::vector<std::string> environment{}; // NAME=VALUE set for the run
-    std::filesystem::path program{};      // another program instead of tonquil-render
+    std::filesystem::path program{};        // another program instead of tonquil-render
 };
 
 struct RENDER_RESULT {

@@ -38,7 +38,7 @@ constexpr int BUFFER_COUNT = 8;
 constexpr int BUFFER_MS = 50;
 // The sound server holds a few tens of milliseconds of ours when the last buffer is done;
 // closing the device at once would cut them off.
-constexpr int TAIL_MS = 200;
+constexpr int TAIL_MS = 100;
 constexpr auto PROBE_DEADLINE = std::chrono::seconds(2);
 constexpr DWORD CLOSE_RETRY_MS = 10;
 
@@ -52,7 +52,8 @@ void OnWaveOut(HWAVEOUT, UINT uMsg, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
 }
 
 void WaitDone(unsigned nAtLeast) {
-    for (unsigned n = g_nDone.load(std::memory_order_acquire); n < nAtLeast; n = g_nDone.load(std::memory_order_acquire))
+    for (unsigned n = g_nDone.load(std::memory_order_acquire); n < nAtLeast;
+         n = g_nDone.load(std::memory_order_acquire))
         g_nDone.wait(n);
 }
 
@@ -84,7 +85,8 @@ HWAVEOUT OpenDefaultOutput(int nRate) {
     wfx.wBitsPerSample = 16;
     HWAVEOUT hwo = nullptr;
     if (waveOutGetNumDevs() == 0) return nullptr;
-    if (waveOutOpen(&hwo, 0, &wfx, reinterpret_cast<DWORD_PTR>(&OnWaveOut), 0, CALLBACK_FUNCTION) != MMSYSERR_NOERROR)
+    if (waveOutOpen(&hwo, 0, &wfx, reinterpret_cast<DWORD_PTR>(&OnWaveOut), 0, CALLBACK_FUNCTION) !=
+        MMSYSERR_NOERROR)
         return nullptr;
     return hwo;
 }

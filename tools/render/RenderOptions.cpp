@@ -105,7 +105,8 @@ private:
     }
     bool Operand(std::string_view arg);
     bool Option(std::string_view arg, int argc, char** argv, int& i);
-    bool Number(std::string_view name, std::string_view value, int nMin, int nMax, const char* pszUnit, int& nOut);
+    bool Number(std::string_view name, std::string_view value, int nMin, int nMax, const char* pszUnit,
+                int& nOut);
     bool Finish();
 
     bool OnHelp(std::string_view, std::string_view) { return m_options.bHelp = true; }
@@ -159,7 +160,8 @@ bool CArgParser::Parse(int argc, char** argv) {
 }
 
 bool CArgParser::Operand(std::string_view arg) {
-    if (m_options.bKeysGiven) return Fail("one KEYS argument only (quote a number that has spaces: '555 0100')");
+    if (m_options.bKeysGiven)
+        return Fail("one KEYS argument only (quote a number that has spaces: '555 0100')");
     m_options.bKeysGiven = true;
     m_options.strKeys = arg;
     return true;
@@ -192,8 +194,8 @@ bool CArgParser::Option(std::string_view arg, int argc, char** argv, int& i) {
     return (this->*pRow->pfnHandle)(name, *value);
 }
 
-bool CArgParser::Number(std::string_view name, std::string_view value, int nMin, int nMax, const char* pszUnit,
-                        int& nOut) {
+bool CArgParser::Number(std::string_view name, std::string_view value, int nMin, int nMax,
+                        const char* pszUnit, int& nOut) {
     const std::optional<int> n = WholeNumber(value, nMin, nMax);
     if (!n)
         return Fail(std::string(name) + " takes whole " + pszUnit + " from " + std::to_string(nMin) + " to " +
@@ -203,7 +205,8 @@ bool CArgParser::Number(std::string_view name, std::string_view value, int nMin,
 }
 
 bool CArgParser::Finish() {
-    if (m_options.bKeysGiven && m_options.bKeysFromGiven) return Fail("give KEYS or --keys-from FILE, not both");
+    if (m_options.bKeysGiven && m_options.bKeysFromGiven)
+        return Fail("give KEYS or --keys-from FILE, not both");
     if (!m_options.bKeysGiven && !m_options.bKeysFromGiven) return Fail("no KEYS given");
     if (m_options.bPlay && m_options.bOutputGiven) return Fail("--play and -o cannot be combined");
     if (m_options.bKeysGiven && m_options.strKeys == "-") {
@@ -227,9 +230,12 @@ bool CArgParser::OnKeysFrom(std::string_view, std::string_view value) {
 }
 
 bool CArgParser::OnFormat(std::string_view, std::string_view value) {
-    if (value == "wav") m_options.eFormat = EOutputFormat::WAV;
-    else if (value == "raw") m_options.eFormat = EOutputFormat::RAW;
-    else return Fail("unknown format '" + std::string(value) + "' (wav or raw)");
+    if (value == "wav")
+        m_options.eFormat = EOutputFormat::WAV;
+    else if (value == "raw")
+        m_options.eFormat = EOutputFormat::RAW;
+    else
+        return Fail("unknown format '" + std::string(value) + "' (wav or raw)");
     return true;
 }
 

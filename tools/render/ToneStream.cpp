@@ -17,7 +17,8 @@ void ToLittleEndian(short* pSamples, std::size_t nSamples) {
 }
 } // namespace
 
-std::optional<std::uint64_t> SequenceSamples(std::uint64_t nKeys, std::uint64_t nPauses, const TONE_TIMING& timing) {
+std::optional<std::uint64_t> SequenceSamples(std::uint64_t nKeys, std::uint64_t nPauses,
+                                             const TONE_TIMING& timing) {
     std::uint64_t nPerKey = 0, nKeySamples = 0, nPauseSamples = 0, nTotal = 0;
     if (__builtin_add_overflow(timing.nToneSamples, timing.nGapSamples, &nPerKey) ||
         __builtin_mul_overflow(nKeys, nPerKey, &nKeySamples) ||
@@ -39,7 +40,8 @@ bool CToneStream::Key(int nKey) {
     CKeyCursor cursor(m_synth, nKey);
     for (std::uint64_t nLeft = m_timing.nToneSamples; nLeft > 0;) {
         if (!MakeRoom()) return false;
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(nLeft, m_block.size() - m_nUsed));
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(nLeft, m_block.size() - m_nUsed));
         cursor.Mix(m_block.data() + m_nUsed, n);
         m_nUsed += n;
         nLeft -= n;
@@ -52,7 +54,8 @@ bool CToneStream::Pause() { return Silence(m_timing.nPauseSamples); }
 bool CToneStream::Silence(std::uint64_t nSamples) {
     for (std::uint64_t nLeft = nSamples; nLeft > 0;) {
         if (!MakeRoom()) return false;
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(nLeft, m_block.size() - m_nUsed));
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(nLeft, m_block.size() - m_nUsed));
         std::memset(m_block.data() + m_nUsed, 0, n * sizeof(short));
         m_nUsed += n;
         nLeft -= n;

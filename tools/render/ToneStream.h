@@ -17,7 +17,8 @@ struct TONE_TIMING {
 };
 
 // The samples of nKeys keys and nPauses pauses; nothing if the count overflows.
-std::optional<std::uint64_t> SequenceSamples(std::uint64_t nKeys, std::uint64_t nPauses, const TONE_TIMING& timing);
+std::optional<std::uint64_t> SequenceSamples(std::uint64_t nKeys, std::uint64_t nPauses,
+                                             const TONE_TIMING& timing);
 
 class CToneStream {
 public:

@@ -29,7 +29,8 @@ private:
 };
 } // namespace
 
-std::array<unsigned char, WAV_HEADER_BYTES> MakeWavHeader(std::uint32_t nSampleRate, std::uint32_t nDataBytes) {
+std::array<unsigned char, WAV_HEADER_BYTES> MakeWavHeader(std::uint32_t nSampleRate,
+                                                          std::uint32_t nDataBytes) {
     std::array<unsigned char, WAV_HEADER_BYTES> header{};
     CHeaderWriter out(header.data());
     out.Tag("RIFF");

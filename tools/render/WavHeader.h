@@ -10,4 +10,5 @@ constexpr std::size_t WAV_HEADER_BYTES = 44;
 constexpr std::uint64_t WAV_MAX_DATA_BYTES = (0xFFFFFFFFull - 36) & ~1ull;
 
 // The header for nDataBytes (at most WAV_MAX_DATA_BYTES) of samples at nSampleRate.
-std::array<unsigned char, WAV_HEADER_BYTES> MakeWavHeader(std::uint32_t nSampleRate, std::uint32_t nDataBytes);
+std::array<unsigned char, WAV_HEADER_BYTES> MakeWavHeader(std::uint32_t nSampleRate,
+                                                          std::uint32_t nDataBytes);

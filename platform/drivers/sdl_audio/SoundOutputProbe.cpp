@@ -22,7 +22,8 @@ bool SoundOutputAnswers() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     const char* pszBackend = SDL_GetCurrentAudioDriver();
     bool bAnswers = false;
-    if (pszBackend && IsOneOf(pszBackend, SERVER_BACKENDS)) bAnswers = true;
+    if (pszBackend && IsOneOf(pszBackend, SERVER_BACKENDS))
+        bAnswers = true;
     else if (pszBackend && !IsOneOf(pszBackend, SILENT_BACKENDS))
         bAnswers = SDL_GetNumAudioDevices(0) > 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
