@@ -5,8 +5,9 @@
 // A loaded machine can starve the sound server for a few milliseconds: a short silence
 // inside a tone, which a decoder may hear as two presses. When the decode fails and the
 // capture shows such a dropout, the run is made once more and the dropout reported.
-#include "tests/e2e_audio/SinkCapture.h"
-#include "tests/render/RenderRun.h"
+#include "tests/support/RenderRun.h"
+#include "tests/support/SinkCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,8 @@ std::string Decode(const fs::path& raw, const fs::path& wav) {
     const std::string strOutput = CommandOutput("multimon-ng -q -c -a DTMF -t wav " + wav.string() + " 2>&1");
     std::string strKeys;
     const std::string strTag = "DTMF: ";
-    for (std::size_t nAt = strOutput.find(strTag); nAt != std::string::npos; nAt = strOutput.find(strTag, nAt + 1))
+    for (std::size_t nAt = strOutput.find(strTag); nAt != std::string::npos;
+         nAt = strOutput.find(strTag, nAt + 1))
         strKeys += strOutput[nAt + strTag.size()];
     return strKeys;
 }
@@ -69,7 +71,7 @@ std::string Decode(const fs::path& raw, const fs::path& wav) {
 TEST(RenderPlay, EveryKeySoundsWholeBeforeTheCommandEnds) {
     CTempFolder temp;
     for (int nAttempt = 1; nAttempt <= ATTEMPTS; ++nAttempt) {
-        const fs::path raw = temp / "capture.raw";
+        const fs::path raw = temp.Path() / "capture.raw";
         CCapture capture;
         ASSERT_TRUE(capture.Start(raw.string())) << "cannot record the sink";
         const auto start = std::chrono::steady_clock::now();
@@ -83,7 +85,7 @@ TEST(RenderPlay, EveryKeySoundsWholeBeforeTheCommandEnds) {
 
         const std::vector<short> samples = ReadSamples(raw.string());
         const std::vector<TONE> tones = Tones(samples);
-        const std::string strHeard = Decode(raw, temp / "capture.wav");
+        const std::string strHeard = Decode(raw, temp.Path() / "capture.wav");
         std::size_t nLongestQuiet = 0;
         for (const TONE& tone : tones)
             nLongestQuiet = std::max(nLongestQuiet, tone.nLongestQuiet);

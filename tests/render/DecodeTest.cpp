@@ -2,7 +2,8 @@
 // key through multimon-ng (which reads WAV files through sox, resampling to its own
 // 22050 Hz), through spandsp's receiver at its native 8000 Hz, and through a Goertzel
 // analysis of our own at the rate itself, which also measures each tone's pitch and level.
-#include "tests/render/RenderRun.h"
+#include "tests/support/RenderRun.h"
+#include "tests/support/TempFolder.h"
 #include "tone/KeySynth.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST(RenderDecode, MultimonHearsEveryKeyAtEveryRateAndSpeed) {
     for (const DECODE_CASE& c : cases) {
         const std::string strName = std::string(c.pszRate) + (c.timing.empty() ? "" : c.timing.back());
         SCOPED_TRACE(strName);
-        const fs::path wav = temp / (strName + ".wav");
+        const fs::path wav = temp.Path() / (strName + ".wav");
         std::vector<std::string> args = {"--rate", c.pszRate, "-o", wav.string(), ALL_KEYS};
         args.insert(args.begin(), c.timing.begin(), c.timing.end());
         ASSERT_EQ(RunRender({.args = args}).nStatus, 0);

@@ -2,7 +2,8 @@
 // bytes it writes, to every kind of target -o can name. After every row the folder holds
 // exactly what it held before (no temporary file is ever left) and the target is still
 // the kind of file it was; a refused or failed run leaves an old file as it was.
-#include "tests/render/RenderRun.h"
+#include "tests/support/RenderRun.h"
+#include "tests/support/TempFolder.h"
 #include "tone/DtmfPlayer.h"
 #include "tone/KeySynth.h"
 
@@ -633,7 +634,7 @@ TEST(RenderOutcomes, EachCommandLineDoesWhatItSays) {
     int nRow = 0;
     for (const OUTCOME& row : g_outcomes) {
         SCOPED_TRACE(row.pszCase);
-        const fs::path folder = temp / ("row" + std::to_string(nRow++));
+        const fs::path folder = temp.Path() / ("row" + std::to_string(nRow++));
         COutcomeRow outcome(folder, row);
         if (const std::string strWhyNot = outcome.SetUp(); !strWhyNot.empty()) {
             std::printf("[ SKIPPED  ] %s: %s\n", row.pszCase, strWhyNot.c_str());

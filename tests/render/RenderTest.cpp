@@ -2,7 +2,7 @@
 // rate, a correct WAV header at every rate over exactly the raw samples, and a help text
 // that names every option.
 #include "platform/resource/ByteReader.h"
-#include "tests/render/RenderRun.h"
+#include "tests/support/RenderRun.h"
 #include "tone/DtmfPlayer.h"
 
 #include <gtest/gtest.h>

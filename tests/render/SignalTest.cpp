@@ -1,7 +1,8 @@
 // A write ended by a signal, as a person ends it with Ctrl+C, a hang-up or kill: the old
 // file is left as it was and no temporary file stays behind; the command ends by the
 // signal it was sent.
-#include "tests/render/RenderRun.h"
+#include "tests/support/RenderRun.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ constexpr auto POLL_INTERVAL = std::chrono::milliseconds(1);
 bool WriteUnderWay(const fs::path& folder) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        if (entry.path().filename().string().starts_with(".out.wav.") && entry.file_size(error) > 0) return true;
+        if (entry.path().filename().string().starts_with(".out.wav.") && entry.file_size(error) > 0)
+            return true;
     return false;
 }
 
@@ -38,13 +40,13 @@ TEST(RenderSignals, AnEndedWriteLeavesTheOldFileAndNoTemporary) {
     const std::string strKeys(1000, '5');
     for (int nSignal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(strsignal(nSignal));
-        const fs::path folder = temp / std::to_string(nSignal);
+        const fs::path folder = temp.Path() / std::to_string(nSignal);
         fs::create_directory(folder);
         const fs::path out = folder / "out.wav";
         WriteBytes(out, OLD);
-        const int nPid = StartRender({"--format", "raw", "--rate", "192000", "--tone", "10000", "--gap", "0", "-o",
-                                      out.string(), strKeys},
-                                     temp / "stdout");
+        const int nPid = StartRender({"--format", "raw", "--rate", "192000", "--tone", "10000", "--gap", "0",
+                                      "-o", out.string(), strKeys},
+                                     temp.Path() / "stdout");
         ASSERT_GT(nPid, 0);
         const auto deadline = std::chrono::steady_clock::now() + START_DEADLINE;
         while (!WriteUnderWay(folder) && std::chrono::steady_clock::now() < deadline)

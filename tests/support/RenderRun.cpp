@@ -1,7 +1,7 @@
 // Each child is started with posix_spawn; its standard streams are pipes (or a pseudo
 // terminal) drained by threads of ours, so a child that writes a lot never blocks on us.
 // The ending signals start at their defaults in the child whatever the test runner had.
-#include "tests/render/RenderRun.h"
+#include "tests/support/RenderRun.h"
 
 #include <cerrno>
 #include <csignal>
@@ -185,14 +185,4 @@ std::uint64_t Digest(const std::string& strBytes) {
     for (unsigned char ch : strBytes)
         nHash = (nHash ^ ch) * 0x100000001b3ull;
     return nHash;
-}
-
-CTempFolder::CTempFolder() {
-    char szDir[] = "/tmp/tonquil-render-XXXXXX";
-    if (mkdtemp(szDir)) m_path = szDir;
-}
-
-CTempFolder::~CTempFolder() {
-    std::error_code error;
-    if (!m_path.empty()) fs::remove_all(m_path, error);
 }

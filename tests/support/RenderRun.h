@@ -38,16 +38,3 @@ std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& strBytes);
 // A 64-bit FNV-1a digest: enough to tell one output from another.
 std::uint64_t Digest(const std::string& strBytes);
-// A private folder, removed with everything in it when the object goes.
-class CTempFolder {
-public:
-    CTempFolder();
-    ~CTempFolder();
-    CTempFolder(const CTempFolder&) = delete;
-    CTempFolder& operator=(const CTempFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& strName) const { return m_path / strName; }
-
-private:
-    std::filesystem::path m_path;
-};
