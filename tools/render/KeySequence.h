@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,7 +61,8 @@ private:
     bool m_bFromFile{false};
     std::FILE* m_pFile{nullptr};
     bool m_bSeekable{false};
-    std::vector<unsigned char> m_kept; // a pipe's symbols, between Scan and Replay
+    std::deque<unsigned char>
+        m_kept; // a pipe's symbols, between Scan and Replay (grown in blocks, never copied)
     std::uint64_t m_nKeys{0};
     std::uint64_t m_nPauses{0};
     std::string m_strError;
