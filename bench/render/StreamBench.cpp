@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 constexpr long MANY_KEYS = 1000000;
 constexpr long FEW_KEYS = 1000;
 constexpr std::size_t KEY_BYTES = 2 * (320 + 320); // 40 ms + 40 ms at 8000 Hz
-constexpr std::size_t MEMSET_BYTES = 64 << 20; // far beyond the caches: memory's own speed
+constexpr std::size_t MEMSET_BYTES = 64 << 20;     // far beyond the caches: memory's own speed
 constexpr double GOAL_RATIO = 2.0;
 
 struct CHILD_RUN {
@@ -101,7 +101,8 @@ CHILD_RUN RunChild(std::vector<std::string> args, const std::string& strInput = 
             close(in[1]);
         });
     std::vector<char> buffer(1 << 20);
-    for (ssize_t n; (nLimit == 0 || run.nBytes < nLimit) && (n = read(out[0], buffer.data(), buffer.size())) != 0;) {
+    for (ssize_t n;
+         (nLimit == 0 || run.nBytes < nLimit) && (n = read(out[0], buffer.data(), buffer.size())) != 0;) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
         run.nBytes += static_cast<std::size_t>(n);
@@ -117,8 +118,17 @@ CHILD_RUN RunChild(std::vector<std::string> args, const std::string& strInput = 
 }
 
 std::vector<std::string> RenderArgs(long nKeys) {
-    return {std::string(TONQUIL_BUILD_DIR) + "/bin/tonquil-render", "--format", "raw", "--rate", "8000", "--tone",
-            "40", "--gap", "40", "--keys-from", KeyFile(nKeys).string()};
+    return {std::string(TONQUIL_BUILD_DIR) + "/bin/tonquil-render",
+            "--format",
+            "raw",
+            "--rate",
+            "8000",
+            "--tone",
+            "40",
+            "--gap",
+            "40",
+            "--keys-from",
+            KeyFile(nKeys).string()};
 }
 
 void BM_RenderMillionKeys(benchmark::State& state) {
@@ -202,11 +212,12 @@ int main(int argc, char** argv) {
     if (dRender > 0.0 && dCat > 0.0 && dMemset > 0.0) {
         const double dGB = MANY_KEYS * KEY_BYTES / 1e9;
         const double dRatio = dRender / dCat;
-        std::printf("10^6 keys, %.2f GB of samples into a pipe: tonquil-render %.0f ms (%.2f GB/s), cat from "
-                    "/dev/zero %.0f ms (%.2f GB/s), ratio %.2f (goal <= %.0f: %s); memset %.0f ms (%.2f GB/s), "
-                    "ratio %.2f\n",
-                    dGB, dRender, dGB / dRender * 1e3, dCat, dGB / dCat * 1e3, dRatio, GOAL_RATIO,
-                    dRatio <= GOAL_RATIO ? "met" : "NOT MET", dMemset, dGB / dMemset * 1e3, dRender / dMemset);
+        std::printf(
+            "10^6 keys, %.2f GB of samples into a pipe: tonquil-render %.0f ms (%.2f GB/s), cat from "
+            "/dev/zero %.0f ms (%.2f GB/s), ratio %.2f (goal <= %.0f: %s); memset %.0f ms (%.2f GB/s), "
+            "ratio %.2f\n",
+            dGB, dRender, dGB / dRender * 1e3, dCat, dGB / dCat * 1e3, dRatio, GOAL_RATIO,
+            dRatio <= GOAL_RATIO ? "met" : "NOT MET", dMemset, dGB / dMemset * 1e3, dRender / dMemset);
     }
     ReportMemory();
     fs::remove_all(g_folder);
