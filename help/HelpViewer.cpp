@@ -1,36 +1,57 @@
-// tonquil-help: shows one of Tonquil's help pages.
+// tonquil-help: shows one of Tonquil's help pages so that the person sees it.
 //
-// Started with one argument, "file:NAME", where NAME is a page among the installed help
-// pages (the helper folder's ../../share/tonquil/help). With a desktop session the page
-// goes to the desktop's handler, normally the browser; without one, or when the handler
-// fails, the page is printed on stdout as plain text. The name is a bare file name, so
-// the argument can only ever pick one of our own pages.
+//     tonquil-help [--text] file:NAME
+//
+// NAME is a page among the installed help pages (the helper folder's
+// ../../share/tonquil/help), a bare file name, so the argument can only ever pick one of
+// our own pages. With a desktop session the page goes to the desktop's handler, normally
+// the browser. When there is none, or it fails, the page is printed as plain text on
+// stdout, but only when stdout is a terminal that someone reads: started from the
+// desktop's menu, printed text would be seen by no one. --text prints it in any case,
+// for a program that shows the text itself.
+#include "help/HelpPageFile.h"
 #include "help/HtmlText.h"
 #include "platform/process/DesktopOpener.h"
 #include "platform/process/ProgramFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
 constexpr std::string_view PROGRAM_NAME = "tonquil-help";
 constexpr std::string_view FILE_PREFIX = "file:";
+constexpr std::string_view TEXT_OPTION = "--text";
 // The viewer is itself a helper program, so its own folder is the helper folder.
-constexpr const char* HELP_DIR_FROM_HELPERS = "/../../share/tonquil/help/";
+constexpr const char* HELP_DIR_FROM_HELPERS = "/../../share/tonquil/help";
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_NO_PAGE = 1;
 constexpr int EXIT_USAGE = 2;
 
-bool IsPlainFileName(std::string_view svName) {
-    return !svName.empty() && svName.find('/') == std::string_view::npos &&
-           svName.find("..") == std::string_view::npos;
+struct VIEWER_ARGUMENTS {
+    bool bValid{false};
+    bool bText{false};
+    std::string_view svName;
+};
+
+VIEWER_ARGUMENTS ParseArguments(int argc, char** argv) {
+    VIEWER_ARGUMENTS arguments;
+    int nNext = 1;
+    if (nNext < argc && argv[nNext] == TEXT_OPTION) {
+        arguments.bText = true;
+        ++nNext;
+    }
+    if (nNext + 1 != argc) return arguments;
+    const std::string_view svArgument = argv[nNext];
+    if (!svArgument.starts_with(FILE_PREFIX)) return arguments;
+    arguments.svName = svArgument.substr(FILE_PREFIX.size());
+    arguments.bValid = true;
+    return arguments;
 }
 
 bool HasDesktopSession() {
@@ -41,50 +62,39 @@ bool HasDesktopSession() {
     return false;
 }
 
-bool ReadFile(const std::string& strPath, std::string& strText) {
-    std::ifstream file(strPath, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    strText = text.str();
-    return !file.bad();
+int Usage() {
+    std::cerr << PROGRAM_NAME << ": expected [--text] file:PAGE (for example file:Tonquil.htm)\n";
+    return EXIT_USAGE;
 }
 
-int Usage() {
-    std::cerr << PROGRAM_NAME << ": expected one argument, file:PAGE (for example file:Tonquil.htm)\n";
-    return EXIT_USAGE;
+int Fail(const std::string& strWhy, int nStatus) {
+    std::cerr << PROGRAM_NAME << ": " << strWhy << "\n";
+    return nStatus;
+}
+
+int PrintText(const std::string& strHtml) {
+    std::cout << HtmlToText(strHtml);
+    std::cout.flush();
+    return std::cout ? EXIT_OK : EXIT_NO_PAGE;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return Usage();
-    const std::string_view svArgument = argv[1];
-    if (!svArgument.starts_with(FILE_PREFIX)) return Usage();
-    const std::string_view svName = svArgument.substr(FILE_PREFIX.size());
-    if (!IsPlainFileName(svName)) {
-        std::cerr << PROGRAM_NAME << ": \"" << svName << "\" is not the name of a help page\n";
-        return EXIT_USAGE;
-    }
+    const VIEWER_ARGUMENTS arguments = ParseArguments(argc, argv);
+    if (!arguments.bValid) return Usage();
 
     const std::string strHelperDir = ExecutableDir();
-    const std::string strPath =
-        std::filesystem::path(strHelperDir + HELP_DIR_FROM_HELPERS + std::string(svName))
-            .lexically_normal()
-            .string();
-    std::string strHtml;
-    if (strHelperDir.empty() || !ReadFile(strPath, strHtml)) {
-        std::cerr << PROGRAM_NAME << ": no help page " << svName << " (looked for " << strPath << ")\n";
-        return EXIT_NO_PAGE;
-    }
+    if (strHelperDir.empty()) return Fail("cannot find the folder it was installed in", EXIT_NO_PAGE);
+    const std::string strHelpDir =
+        std::filesystem::path(strHelperDir + HELP_DIR_FROM_HELPERS).lexically_normal().string();
+    const PAGE_FILE page = ReadHelpPage(strHelpDir, arguments.svName);
+    if (page.eResult != PAGE_FILE_RESULT::Read)
+        return Fail(DescribePageFileResult(page, strHelpDir, arguments.svName),
+                    page.eResult == PAGE_FILE_RESULT::NotAName ? EXIT_USAGE : EXIT_NO_PAGE);
 
-    if (HasDesktopSession()) {
-        const DESKTOP_OPEN eOpened = OpenWithDesktop(strPath);
-        if (eOpened == DESKTOP_OPEN::Opened) return EXIT_OK;
-        if (eOpened == DESKTOP_OPEN::Failed)
-            std::cerr << PROGRAM_NAME << ": the desktop could not open " << strPath << "; showing it here\n";
-    }
-    std::cout << HtmlToText(strHtml);
-    std::cout.flush();
-    return std::cout ? EXIT_OK : EXIT_NO_PAGE;
+    if (arguments.bText) return PrintText(page.strText);
+    if (HasDesktopSession() && OpenWithDesktop(page.strPath) == DESKTOP_OPEN::Opened) return EXIT_OK;
+    if (isatty(STDOUT_FILENO)) return PrintText(page.strText);
+    return Fail("no desktop handler, display or terminal to show " + page.strPath + " on", EXIT_NO_PAGE);
 }

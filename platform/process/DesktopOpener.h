@@ -9,5 +9,6 @@ enum class DESKTOP_OPEN {
     NoHandler // there is no handler to run
 };
 
-// Runs xdg-open with strPath as its one argument, without a shell, and waits for it.
+// Runs xdg-open (from an absolute PATH folder) with strPath as its one argument, without a
+// shell and with its standard streams on the null device, and waits for it.
 DESKTOP_OPEN OpenWithDesktop(const std::string& strPath);

@@ -1,17 +1,23 @@
-// The help viewer as a user meets it: the built tonquil-help run from the build tree,
-// with and without a desktop session (a stand-in xdg-open on PATH records what it is
-// asked to open), with a missing page and with bad arguments; and the page-to-text
-// conversion on small pages of its own.
+// The help viewer as a user meets it: the built tonquil-help, copied with its page into
+// an installed layout of the test's own, run with and without a desktop session (a
+// stand-in xdg-open records what it is asked to open), with its text on a terminal or
+// on a file, with names that are no page of ours; and the page-to-text conversion on
+// small pages of its own.
 #include "help/HtmlText.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <pty.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,113 +37,219 @@ struct RUN_RESULT {
     std::string strErr;
 };
 
-// Runs the built viewer with exactly these arguments and this environment.
-RUN_RESULT RunViewer(const CTempFolder& temp, std::vector<std::string> args, std::vector<std::string> env) {
-    const fs::path outPath = temp.Path() / "stdout";
-    const fs::path errPath = temp.Path() / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string strViewer = TONQUIL_HELP_VIEWER;
-    std::vector<char*> argv{strViewer.data()};
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& variable : env)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
+// What the viewer is run with: its arguments, its whole environment, the folder it
+// starts in, and whether its stdout is a terminal or a file.
+struct RUN_SETUP {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    fs::path cwd{};
+    bool bTerminal{false};
+};
 
-    RUN_RESULT result;
-    pid_t pid = 0;
-    const int nError = posix_spawn(&pid, strViewer.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (nError != 0) return result;
-    int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
-    result.nExitStatus = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-    result.strOut = ReadAll(outPath);
-    result.strErr = ReadAll(errPath);
-    return result;
+// An installed layout in a temporary folder: the viewer in libexec/tonquil/, the page
+// in share/tonquil/help/, so a test may put odd things beside the page.
+class CViewerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_temp.Path().empty());
+        fs::create_directories(Root() / "libexec/tonquil");
+        fs::create_directories(HelpDir());
+        fs::copy_file(TONQUIL_HELP_VIEWER, Viewer());
+        fs::copy_file(fs::path(TONQUIL_HELP_PAGE_DIR) / "Tonquil.htm", HelpDir() / "Tonquil.htm");
+    }
+
+    const fs::path& Root() const { return m_temp.Path(); }
+    fs::path Viewer() const { return Root() / "libexec/tonquil/tonquil-help"; }
+    fs::path HelpDir() const { return Root() / "share/tonquil/help"; }
+    fs::path Page() const { return HelpDir() / "Tonquil.htm"; }
+
+    // A stand-in for the desktop's opener in dir that records its arguments in record
+    // and exits with nStatus.
+    static void WriteOpener(const fs::path& dir, const fs::path& record, int nStatus) {
+        fs::create_directories(dir);
+        std::ofstream(dir / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string()
+                                        << "'\necho 'not found' >&2\nexit " << nStatus << "\n";
+        fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    }
+
+    RUN_RESULT Run(RUN_SETUP setup) const {
+        const fs::path outPath = Root() / "stdout";
+        const fs::path errPath = Root() / "stderr";
+        int fdMaster = -1, fdTerminal = -1;
+        if (setup.bTerminal) {
+            termios raw{};
+            cfmakeraw(&raw);
+            if (openpty(&fdMaster, &fdTerminal, nullptr, &raw, nullptr) != 0) return {};
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (setup.bTerminal)
+            posix_spawn_file_actions_adddup2(&actions, fdTerminal, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (!setup.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, setup.cwd.c_str());
+        std::string strViewer = Viewer().string();
+        std::vector<char*> argv{strViewer.data()};
+        for (std::string& arg : setup.args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : setup.env)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+
+        RUN_RESULT result;
+        pid_t pid = 0;
+        const int nError = posix_spawn(&pid, strViewer.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (fdTerminal >= 0) close(fdTerminal);
+        if (nError == 0 && fdMaster >= 0) result.strOut = ReadTerminal(fdMaster);
+        if (fdMaster >= 0) close(fdMaster);
+        if (nError != 0) return result;
+        int nStatus = 0;
+        waitpid(pid, &nStatus, 0);
+        result.nExitStatus = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+        if (!setup.bTerminal) result.strOut = ReadAll(outPath);
+        result.strErr = ReadAll(errPath);
+        return result;
+    }
+
+    // Everything written to the terminal until its last writer closes it.
+    static std::string ReadTerminal(int fdMaster) {
+        std::string strText;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t nRead = read(fdMaster, buffer, sizeof buffer);
+            if (nRead < 0 && errno == EINTR) continue;
+            if (nRead <= 0) return strText; // EIO once the viewer has closed its side
+            strText.append(buffer, static_cast<std::size_t>(nRead));
+        }
+    }
+
+    CTempFolder m_temp;
+};
+
+void ExpectPageText(const std::string& strOut) {
+    for (const char* pszText : {"Tonquil is a sixteen-key", "Slow Replay", "500 ms", "25 ms", "Clear Display",
+                                "About", "697 Hz", "1633 Hz", "F1", "Escape", "tonquil-render"})
+        EXPECT_NE(strOut.find(pszText), std::string::npos) << pszText;
+    EXPECT_EQ(strOut.find('<'), std::string::npos) << "no tags left";
+    EXPECT_EQ(strOut.find("&nbsp;"), std::string::npos) << "entities decoded";
+    EXPECT_NE(strOut.find("\n\nThe display\n\n"), std::string::npos) << "paragraphs kept";
 }
 
-const std::string PAGE_PATH = (fs::path(TONQUIL_HELP_PAGE_DIR) / "Tonquil.htm").lexically_normal().string();
-
-TEST(HelpViewerTest, WithoutADesktopThePageIsPrintedAsText) {
-    CTempFolder temp;
-    // No display at all, and a display but no xdg-open to reach it: both print the page.
+TEST_F(CViewerFixture, WithoutADesktopThePageIsPrintedOnATerminalOnly) {
+    // No display at all, a display but no xdg-open to reach it, and one whose xdg-open
+    // fails: on a terminal, the page is printed; on a file, which no one may be reading,
+    // it is an error.
+    WriteOpener(Root() / "failing", Root() / "opened", 3);
     for (const std::vector<std::string>& env :
          {std::vector<std::string>{"PATH=/usr/bin:/bin"},
-          std::vector<std::string>{"DISPLAY=:99", "PATH=/nonexistent"}}) {
-        const RUN_RESULT result = RunViewer(temp, {"file:Tonquil.htm"}, env);
-        EXPECT_EQ(result.nExitStatus, 0);
-        EXPECT_EQ(result.strErr, "");
-        for (const char* pszText :
-             {"Tonquil is a sixteen-key", "Slow Replay", "500 ms", "25 ms", "Clear Display", "About",
-              "697 Hz", "1633 Hz", "F1", "Escape", "tonquil-render"})
-            EXPECT_NE(result.strOut.find(pszText), std::string::npos) << pszText;
-        EXPECT_EQ(result.strOut.find('<'), std::string::npos) << "no tags left";
-        EXPECT_EQ(result.strOut.find("&nbsp;"), std::string::npos) << "entities decoded";
-        EXPECT_NE(result.strOut.find("\n\nThe display\n\n"), std::string::npos) << "paragraphs kept";
+          std::vector<std::string>{"DISPLAY=:99", "PATH=" + (Root() / "none").string()},
+          std::vector<std::string>{"DISPLAY=:99", "PATH=" + (Root() / "failing").string()}}) {
+        const RUN_RESULT shown = Run({{"file:Tonquil.htm"}, env, {}, true});
+        EXPECT_EQ(shown.nExitStatus, 0);
+        EXPECT_EQ(shown.strErr, "");
+        ExpectPageText(shown.strOut);
+
+        const RUN_RESULT unseen = Run({{"file:Tonquil.htm"}, env});
+        EXPECT_EQ(unseen.nExitStatus, 1);
+        EXPECT_EQ(unseen.strOut, "");
+        EXPECT_EQ(unseen.strErr.rfind("tonquil-help: ", 0), 0u) << unseen.strErr;
+        EXPECT_NE(unseen.strErr.find(Page().string()), std::string::npos) << unseen.strErr;
     }
+    // Asked for the text, it prints it wherever stdout goes.
+    const RUN_RESULT text = Run({{"--text", "file:Tonquil.htm"}, {"DISPLAY=:99", "PATH=/usr/bin:/bin"}});
+    EXPECT_EQ(text.nExitStatus, 0);
+    EXPECT_EQ(text.strErr, "");
+    ExpectPageText(text.strOut);
 }
 
-// A stand-in for the desktop's opener that records its arguments and exits with nStatus.
-void WriteOpener(const fs::path& dir, const fs::path& record, int nStatus) {
-    fs::create_directories(dir);
-    std::ofstream(dir / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string()
-                                    << "'\nexit " << nStatus << "\n";
-    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
-}
-
-TEST(HelpViewerTest, WithADesktopThePageGoesToTheDesktopOpener) {
-    CTempFolder temp;
-    const fs::path record = temp.Path() / "opened";
-    WriteOpener(temp.Path() / "bin", record, 0);
+TEST_F(CViewerFixture, WithADesktopThePageGoesToTheDesktopOpenerAndItsNoiseNowhere) {
+    const fs::path record = Root() / "opened";
+    WriteOpener(Root() / "bin", record, 0);
     for (const char* pszSession : {"DISPLAY=:99", "WAYLAND_DISPLAY=wayland-0"}) {
         fs::remove(record);
         const RUN_RESULT result =
-            RunViewer(temp, {"file:Tonquil.htm"}, {pszSession, "PATH=" + (temp.Path() / "bin").string()});
+            Run({{"file:Tonquil.htm"}, {pszSession, "PATH=" + (Root() / "bin").string()}, {}, true});
         EXPECT_EQ(result.nExitStatus, 0) << pszSession;
         EXPECT_EQ(result.strOut, "") << pszSession;
-        EXPECT_EQ(fs::path(ReadAll(record).substr(2)).lexically_normal(), fs::path(PAGE_PATH + "\n"))
-            << pszSession;
-        EXPECT_EQ(ReadAll(record).substr(0, 2), "1\n") << "the path is one argument";
+        EXPECT_EQ(result.strErr, "") << "the opener's own stderr is not the viewer's";
+        EXPECT_EQ(ReadAll(record), "1\n" + Page().string() + "\n") << "the path is one argument";
     }
 }
 
-TEST(HelpViewerTest, WhenTheDesktopOpenerFailsThePageIsPrinted) {
-    CTempFolder temp;
-    WriteOpener(temp.Path() / "bin", temp.Path() / "opened", 4);
-    const RUN_RESULT result =
-        RunViewer(temp, {"file:Tonquil.htm"}, {"DISPLAY=:99", "PATH=" + (temp.Path() / "bin").string()});
-    EXPECT_EQ(result.nExitStatus, 0);
-    EXPECT_NE(result.strOut.find("Tonquil is a sixteen-key"), std::string::npos);
-    EXPECT_NE(result.strErr.find("could not open"), std::string::npos);
+TEST_F(CViewerFixture, TheOpenerIsFoundInAbsolutePathFoldersOnly) {
+    // The current folder holds an opener of its own, and so does a folder below it; an
+    // empty or relative PATH entry must reach neither.
+    const fs::path cwd = Root() / "cwd";
+    WriteOpener(cwd, Root() / "ran-cwd", 0);
+    WriteOpener(cwd / "bin", Root() / "ran-cwd", 0);
+    WriteOpener(Root() / "bin", Root() / "ran-bin", 0);
+    const std::string strBin = (Root() / "bin").string();
+    struct PATH_CASE {
+        std::string strPath;
+        bool bOpenerRuns;
+    };
+    const PATH_CASE cases[] = {
+        {":" + strBin, true}, {strBin + ":", true}, {".:" + strBin, true}, {"bin:" + strBin, true},
+        {"", false},          {":", false},         {".", false},          {"bin", false},
+    };
+    for (const PATH_CASE& c : cases) {
+        fs::remove(Root() / "ran-cwd");
+        fs::remove(Root() / "ran-bin");
+        Run({{"file:Tonquil.htm"}, {"DISPLAY=:99", "PATH=" + c.strPath}, cwd});
+        EXPECT_FALSE(fs::exists(Root() / "ran-cwd")) << "PATH=" << c.strPath;
+        EXPECT_EQ(fs::exists(Root() / "ran-bin"), c.bOpenerRuns) << "PATH=" << c.strPath;
+    }
 }
 
-TEST(HelpViewerTest, BadArgumentsAndMissingPagesAreOneLineErrors) {
+TEST_F(CViewerFixture, NamesThatAreNoPageOfOursAreOneLineErrors) {
+    fs::create_directory(HelpDir() / "sub");
+    std::ofstream(Root() / "outside.htm") << "<p>not ours</p>";
+    fs::create_symlink(Root() / "outside.htm", HelpDir() / "outside.htm");
+    fs::create_symlink(Root() / "gone.htm", HelpDir() / "dangling.htm");
+    fs::create_symlink("Tonquil.htm", HelpDir() / "alias.htm");
+    ASSERT_EQ(mkfifo((HelpDir() / "fifo.htm").c_str(), 0600), 0);
     struct ERROR_CASE {
         std::vector<std::string> args;
         int nExitStatus;
+        const char* pszWhy;
     };
     const ERROR_CASE cases[] = {
-        {{}, 2},          {{"file:Tonquil.htm", "extra"}, 2}, {{"Tonquil.htm"}, 2},
-        {{"file:"}, 2},   {{"file:../help/Tonquil.htm"}, 2},  {{"file:/etc/passwd"}, 2},
-        {{"file:.."}, 2}, {{"file:NoSuchPage.htm"}, 1},       {{"file:"}, 2},
+        {{}, 2, "expected"},
+        {{"file:Tonquil.htm", "extra"}, 2, "expected"},
+        {{"--text"}, 2, "expected"},
+        {{"Tonquil.htm"}, 2, "expected"},
+        {{"file:"}, 2, "not the name of a help page"},
+        {{"file:../help/Tonquil.htm"}, 2, "not the name of a help page"},
+        {{"file:/etc/passwd"}, 2, "not the name of a help page"},
+        {{"file:.."}, 2, "not the name of a help page"},
+        {{"file:Tonquil.htm/"}, 2, "not the name of a help page"},
+        {{"file:."}, 1, "is a folder"},
+        {{"file:sub"}, 1, "is a folder"},
+        {{"file:NoSuchPage.htm"}, 1, "no help page"},
+        {{"file:dangling.htm"}, 1, "no help page"},
+        {{"file:outside.htm"}, 1, "leads out of the help folder"},
+        {{"file:fifo.htm"}, 1, "not a regular file"},
     };
-    CTempFolder temp;
     for (const ERROR_CASE& c : cases) {
         const std::string strArgs = c.args.empty() ? "(none)" : c.args[0];
-        const RUN_RESULT result = RunViewer(temp, c.args, {"PATH=/usr/bin:/bin"});
+        const RUN_RESULT result = Run({c.args, {"PATH=/usr/bin:/bin"}, {}, true});
         EXPECT_EQ(result.nExitStatus, c.nExitStatus) << strArgs;
         EXPECT_EQ(result.strOut, "") << strArgs;
         ASSERT_FALSE(result.strErr.empty()) << strArgs;
         EXPECT_EQ(result.strErr.find('\n'), result.strErr.size() - 1) << strArgs << ": " << result.strErr;
         EXPECT_EQ(result.strErr.rfind("tonquil-help: ", 0), 0u) << strArgs;
+        EXPECT_NE(result.strErr.find(c.pszWhy), std::string::npos) << strArgs << ": " << result.strErr;
     }
+    // A link to one of our pages, inside the folder, is that page.
+    const RUN_RESULT alias = Run({{"file:alias.htm"}, {"PATH=/usr/bin:/bin"}, {}, true});
+    EXPECT_EQ(alias.nExitStatus, 0);
+    ExpectPageText(alias.strOut);
 }
 
 TEST(HtmlTextTest, TagsEntitiesAndLayout) {
