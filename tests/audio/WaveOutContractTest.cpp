@@ -1,85 +1,17 @@
-// The waveform-audio calls' rules, kept alike by the recording fake and the SDL driver:
-// null handles, refused formats, unprepared or empty buffers, buffers still queued, and
-// completions on the service's own thread. The SDL driver is run with no sound server
-// reachable, as on a machine without sound.
+// The waveform-audio calls' rules, kept alike by the recording fake and the SDL driver
+// (tests/sdl_audio): null handles, refused formats, unprepared or empty buffers, buffers
+// still queued, and completions on the service's own thread.
+#include "tests/support/WaveOutContract.h"
 #include "platform/audio/WaveOut.h"
 #include "platform/drivers/fake_audio/FakeWaveOut.h"
-#include "platform/drivers/sdl_audio/SdlWaveOut.h"
 #include "platform/drivers/virtual_clock/VirtualClock.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <thread>
 #include <vector>
-
-namespace {
-WAVEFORMATEX Pcm(WORD nChannels, WORD nBits, DWORD nRate = 44200) {
-    WAVEFORMATEX wfx{};
-    wfx.wFormatTag = WAVE_FORMAT_PCM;
-    wfx.nChannels = nChannels;
-    wfx.nSamplesPerSec = nRate;
-    wfx.wBitsPerSample = nBits;
-    wfx.nBlockAlign = static_cast<WORD>(nChannels * nBits / 8);
-    wfx.nAvgBytesPerSec = nRate * wfx.nBlockAlign;
-    return wfx;
-}
-
-struct FORMAT_CASE {
-    const char* pszName;
-    WAVEFORMATEX wfx;
-    MMRESULT result;
-};
-
-std::vector<FORMAT_CASE> RefusedFormats() {
-    WAVEFORMATEX notPcm = Pcm(1, 16);
-    notPcm.wFormatTag = 3; // IEEE float
-    return {
-        {"not PCM", notPcm, WAVERR_BADFORMAT},        {"24 bits", Pcm(1, 24), WAVERR_BADFORMAT},
-        {"12 bits", Pcm(1, 12), WAVERR_BADFORMAT},    {"3 channels", Pcm(3, 16), WAVERR_BADFORMAT},
-        {"0 channels", Pcm(0, 16), WAVERR_BADFORMAT}, {"0 Hz", Pcm(1, 16, 0), WAVERR_BADFORMAT},
-    };
-}
-
-void NoteDone(HWAVEOUT, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR dwParam1, DWORD_PTR) {
-    if (uMsg != WOM_DONE) return;
-    auto* pLog = reinterpret_cast<std::vector<std::pair<WAVEHDR*, std::thread::id>>*>(dwInstance);
-    pLog->emplace_back(reinterpret_cast<WAVEHDR*>(dwParam1), std::this_thread::get_id());
-}
-
-// Every call with a null handle fails without touching the buffer.
-void ExpectNullHandleRefused(CWaveOutDriver& driver) {
-    short samples[4] = {};
-    WAVEHDR hdr{};
-    hdr.lpData = reinterpret_cast<char*>(samples);
-    hdr.dwBufferLength = sizeof samples;
-    EXPECT_EQ(driver.PrepareHeader(nullptr, &hdr, sizeof hdr), MMSYSERR_INVALHANDLE);
-    EXPECT_EQ(hdr.dwFlags, 0u);
-    hdr.dwFlags = WHDR_PREPARED;
-    EXPECT_EQ(driver.Write(nullptr, &hdr, sizeof hdr), MMSYSERR_INVALHANDLE);
-    EXPECT_EQ(driver.UnprepareHeader(nullptr, &hdr, sizeof hdr), MMSYSERR_INVALHANDLE);
-    EXPECT_EQ(hdr.dwFlags, WHDR_PREPARED);
-    EXPECT_EQ(driver.Reset(nullptr), MMSYSERR_INVALHANDLE);
-    EXPECT_EQ(driver.Close(nullptr), MMSYSERR_INVALHANDLE);
-}
-
-void ExpectFormatsRefused(CWaveOutDriver& driver) {
-    for (const FORMAT_CASE& c : RefusedFormats()) {
-        SCOPED_TRACE(c.pszName);
-        HWAVEOUT hwo = nullptr;
-        EXPECT_EQ(driver.Open(&hwo, 0, &c.wfx, 0, 0, CALLBACK_FUNCTION), c.result);
-        EXPECT_EQ(hwo, nullptr);
-    }
-    const WAVEFORMATEX wfx = Pcm(1, 16);
-    HWAVEOUT hwo = nullptr;
-    EXPECT_EQ(driver.Open(nullptr, 0, &wfx, 0, 0, CALLBACK_FUNCTION), MMSYSERR_INVALPARAM);
-    EXPECT_EQ(driver.Open(&hwo, 0, nullptr, 0, 0, CALLBACK_FUNCTION), MMSYSERR_INVALPARAM);
-    EXPECT_EQ(driver.Open(&hwo, 0, &wfx, 0, 0, 0x12345), MMSYSERR_INVALFLAG);
-    EXPECT_EQ(hwo, nullptr);
-}
-} // namespace
 
 TEST(FakeWaveOut, NullHandlesAndRefusedFormats) {
     CVirtualClock clock;
@@ -186,42 +118,4 @@ TEST(FakeWaveOut, RecordsCallsInOrderAndFinishesBuffersWhenTold) {
               (std::vector{GetNumDevs, Open, Open, Open, PrepareHeader, Write, PrepareHeader, Write, Close}));
     EXPECT_EQ(fake.Calls(Open)[2].hwo, hwo);
     EXPECT_EQ(fake.Calls(Write)[1].pwh, &hdrs[1]);
-}
-
-TEST(SdlWaveOut, WithoutASoundServerThereIsNoDeviceAndOneLine) {
-    // Point the driver at a server that cannot exist.
-    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-    setenv("PULSE_SERVER", "unix:/nonexistent/tonquil-no-server", 1);
-    CSdlWaveOut driver;
-    ExpectNullHandleRefused(driver);
-    ExpectFormatsRefused(driver);
-
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(driver.GetNumDevs(), 0u);
-    EXPECT_EQ(driver.GetNumDevs(), 0u);
-    const WAVEFORMATEX wfx = Pcm(1, 16);
-    HWAVEOUT hwo = nullptr;
-    EXPECT_NE(driver.Open(&hwo, 0, &wfx, 0, 0, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
-    EXPECT_EQ(hwo, nullptr);
-    const std::string strErr = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
-}
-
-TEST(SdlWaveOut, NoDeviceLeavesNoAudioSubsystemRunning) {
-    // SDL's ALSA backend starts on a machine without sound cards and then finds no
-    // device, but keeps a device watcher that wakes every second while it runs.
-    setenv("SDL_AUDIODRIVER", "alsa", 1);
-    CSdlWaveOut driver;
-    testing::internal::CaptureStderr();
-    const UINT nDevs = driver.GetNumDevs();
-    testing::internal::GetCapturedStderr();
-    if (nDevs != 0) GTEST_SKIP() << "this machine has a sound card";
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    // Each count asks SDL anew and stops it again.
-    EXPECT_EQ(driver.GetNumDevs(), 0u);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    const WAVEFORMATEX wfx = Pcm(1, 16);
-    HWAVEOUT hwo = nullptr;
-    EXPECT_EQ(driver.Open(&hwo, 0, &wfx, 0, 0, CALLBACK_FUNCTION), MMSYSERR_NODRIVER);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }

@@ -2,7 +2,7 @@
 // PNG read back.
 #include "platform/drivers/surface/MemoryDisplay.h"
 #include "platform/png/PngReader.h"
-#include "tests/platform_surface/DibBuilder.h"
+#include "tests/support/DibBuilder.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/drivers/sdl_display/ProgramIcon.h"
 #include "platform/drivers/sdl_display/SdlDisplay.h"
 #include "platform/resource/Resources.h"
-#include "tests/platform_surface/DibBuilder.h"
+#include "tests/support/DibBuilder.h"
 
 #include <SDL_surface.h>
 #include <gtest/gtest.h>

@@ -34,7 +34,8 @@ constexpr KEY_MAPPING KEY_TABLE[] = {
 
 struct CWindowRecord {
     SDL_Window* pWindow{nullptr};
-    SDL_Surface* pPixels{nullptr};
+    SURFACE_PIXELS pixels;
+    SDL_Surface* pPixels{nullptr}; // SDL's view of the pixels above, for the canvas
     CWindowCanvas canvas;
     bool bShown{false};
     bool bPainted{false};
@@ -106,22 +107,30 @@ CSdlDisplay::~CSdlDisplay() = default;
 
 SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, int nHeight) {
     if (nWidth <= 0 || nHeight <= 0 || !m_pImpl->StartVideo()) return 0;
-    SDL_Surface* pPixels =
-        SDL_CreateRGBSurfaceWithFormat(0, nWidth, nHeight, SURFACE_DEPTH, CSurfacePainter::SURFACE_FORMAT);
     SDL_Window* pWindow = SDL_CreateWindow(Utf16ToUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED,
                                            SDL_WINDOWPOS_CENTERED, nWidth, nHeight, SDL_WINDOW_HIDDEN);
-    CWindowRecord record;
+    if (!pWindow) {
+        std::fprintf(stderr, "tonquil: cannot make a window on %s (%s)\n", SDL_GetCurrentVideoDriver(),
+                     SDL_GetError());
+        return 0;
+    }
+    const SURFACE_ID id = SDL_GetWindowID(pWindow);
+    // The record stays where the map puts it, so SDL's view of its pixels stays valid.
+    CWindowRecord& record = m_pImpl->windows[id];
     record.pWindow = pWindow;
-    record.pPixels = pPixels;
-    if (!pPixels || !pWindow || !record.canvas.Attach(pWindow, m_pImpl->backend.bRenderer, nWidth, nHeight)) {
+    record.pixels = SURFACE_PIXELS(nWidth, nHeight);
+    // The painter's pixels are SDL's RGB888 as they are; the canvas converts them for the window.
+    record.pPixels =
+        SDL_CreateRGBSurfaceWithFormatFrom(record.pixels.pixels.data(), nWidth, nHeight, SURFACE_DEPTH,
+                                           nWidth * int(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (!record.pPixels || !record.canvas.Attach(pWindow, m_pImpl->backend.bRenderer, nWidth, nHeight)) {
         std::fprintf(stderr, "tonquil: cannot make a window on %s (%s)\n", SDL_GetCurrentVideoDriver(),
                      SDL_GetError());
         CImpl::Release(record);
+        m_pImpl->windows.erase(id);
         return 0;
     }
     if (m_pImpl->pIcon) SDL_SetWindowIcon(pWindow, m_pImpl->pIcon);
-    SURFACE_ID id = SDL_GetWindowID(pWindow);
-    m_pImpl->windows.emplace(id, record);
     return id;
 }
 
@@ -144,7 +153,7 @@ void CSdlDisplay::DestroySurface(SURFACE_ID id) {
 CPainter& CSdlDisplay::BeginPaint(SURFACE_ID id) {
     CWindowRecord* pRecord = m_pImpl->Find(id);
     if (pRecord) pRecord->bPainted = true;
-    m_pImpl->painter.Begin(pRecord ? pRecord->pPixels : nullptr);
+    m_pImpl->painter.Begin(pRecord ? &pRecord->pixels : nullptr);
     return m_pImpl->painter;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/drivers/sdl_display/WindowCanvas.h"
 
-#include "platform/drivers/surface/SurfacePainter.h"
+#include "platform/window/Painter.h"
 
 #include <SDL.h>
 
@@ -14,7 +14,7 @@ bool CWindowCanvas::Attach(SDL_Window* pWindow, bool bRenderer, int nWidth, int 
     // compositor never released, leaving the window or its decorations undrawn.
     m_pRenderer = SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_PRESENTVSYNC);
     if (m_pRenderer)
-        m_pTexture = SDL_CreateTexture(m_pRenderer, CSurfacePainter::SURFACE_FORMAT,
+        m_pTexture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGB888, // the painter's 0x00RRGGBB
                                        SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
     return m_pTexture != nullptr;
 }

@@ -1,10 +1,11 @@
-// Fonts by face and size: fontconfig's match for the face, opened with SDL2_ttf at 96 dpi.
+// Fonts by face and size: fontconfig's match for the face, opened with FreeType at 96 dpi.
 #include "platform/drivers/surface/FontCache.h"
 
 #include "platform/string/Utf8.h"
 
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <cmath>
 
@@ -34,29 +35,27 @@ bool MatchFace(const std::string& family, std::string& file, int& nIndex) {
     return bFound;
 }
 
-FONT_METRICS Measure(TTF_Font* pFont) {
+FONT_METRICS Measure(CFontFace& font) {
     FONT_METRICS metrics;
-    int nWidth = 0, nHeight = 0;
-    if (TTF_SizeUTF8(pFont, LATIN_LETTERS, &nWidth, &nHeight) == 0)
-        metrics.nAveCharWidth = static_cast<int>(std::lround(double(nWidth) / LATIN_LETTER_COUNT));
-    metrics.nHeight = TTF_FontHeight(pFont);
+    metrics.nAveCharWidth =
+        static_cast<int>(std::lround(double(font.TextWidth(LATIN_LETTERS)) / LATIN_LETTER_COUNT));
+    metrics.nHeight = font.Height();
     return metrics;
 }
 
 } // namespace
 
+// Each cache has a FreeType library of its own, so every display may make and drop its own.
 CFontCache::CFontCache() {
-    // Counts its users, so every display may make and drop its own cache.
-    m_bTextReady = TTF_Init() == 0;
+    if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
 }
 
 CFontCache::~CFontCache() {
-    for (auto& [key, entry] : m_entries)
-        if (entry.pFont) TTF_CloseFont(entry.pFont);
-    if (m_bTextReady) TTF_Quit();
+    m_entries.clear(); // the faces go before their library
+    if (m_library) FT_Done_FreeType(m_library);
 }
 
-TTF_Font* CFontCache::GetFont(const FONT_SPEC& spec) { return Find(spec).pFont; }
+CFontFace* CFontCache::GetFont(const FONT_SPEC& spec) { return Find(spec).pFont.get(); }
 
 FONT_METRICS CFontCache::GetMetrics(const FONT_SPEC& spec) { return Find(spec).metrics; }
 
@@ -65,7 +64,7 @@ const CFontCache::CEntry& CFontCache::Find(const FONT_SPEC& spec) {
     auto it = m_entries.find(key);
     if (it != m_entries.end()) return it->second;
     CEntry entry = Open(key);
-    return m_entries.emplace(std::move(key), entry).first->second;
+    return m_entries.emplace(std::move(key), std::move(entry)).first->second;
 }
 
 // FcInit loads fontconfig's configuration the first time only.
@@ -73,9 +72,9 @@ CFontCache::CEntry CFontCache::Open(const FONT_KEY& key) const {
     CEntry entry;
     std::string file;
     int nIndex = 0;
-    if (!m_bTextReady || key.second <= 0 || !FcInit() || !MatchFace(Utf16ToUtf8(key.first), file, nIndex))
+    if (!m_library || key.second <= 0 || !FcInit() || !MatchFace(Utf16ToUtf8(key.first), file, nIndex))
         return entry;
-    entry.pFont = TTF_OpenFontIndexDPI(file.c_str(), key.second, nIndex, SCREEN_DPI, SCREEN_DPI);
-    if (entry.pFont) entry.metrics = Measure(entry.pFont);
+    entry.pFont = CFontFace::Open(m_library, file, nIndex, key.second, SCREEN_DPI);
+    if (entry.pFont) entry.metrics = Measure(*entry.pFont);
     return entry;
 }

@@ -11,13 +11,13 @@
 // at a time, so the display opened slower by more than the fonts took.)
 #pragma once
 
+#include "platform/drivers/surface/FontFace.h"
 #include "platform/window/Painter.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
-
-typedef struct _TTF_Font TTF_Font;
 
 class CFontCache {
 public:
@@ -27,18 +27,18 @@ public:
     CFontCache& operator=(const CFontCache&) = delete;
 
     // The open font for spec; nullptr when no font file can be found or opened.
-    TTF_Font* GetFont(const FONT_SPEC& spec);
+    CFontFace* GetFont(const FONT_SPEC& spec);
     FONT_METRICS GetMetrics(const FONT_SPEC& spec);
 
 private:
     using FONT_KEY = std::pair<std::u16string, int>;
     struct CEntry {
-        TTF_Font* pFont{nullptr};
+        std::unique_ptr<CFontFace> pFont;
         FONT_METRICS metrics;
     };
     const CEntry& Find(const FONT_SPEC& spec);
     CEntry Open(const FONT_KEY& key) const;
 
-    bool m_bTextReady{false};
+    FT_Library m_library{nullptr};
     std::map<FONT_KEY, CEntry> m_entries;
 };

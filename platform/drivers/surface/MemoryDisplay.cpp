@@ -1,12 +1,10 @@
-// Surfaces kept in memory by number, each an SDL surface in the painter's layout.
-// Nothing here needs SDL's video subsystem, so tests run with no display at all.
+// Surfaces kept in memory by number, each in the painter's layout. Nothing here needs a
+// display, so tests run with no display at all.
 #include "platform/drivers/surface/MemoryDisplay.h"
 
 #include "platform/drivers/surface/FontCache.h"
 #include "platform/drivers/surface/SurfacePainter.h"
 #include "platform/png/PngWriter.h"
-
-#include <SDL_surface.h>
 
 #include <cstdint>
 #include <map>
@@ -14,30 +12,27 @@
 
 namespace {
 
-constexpr int SURFACE_DEPTH = 32;
 constexpr BYTE OPAQUE = 255;
 
 struct CSurfaceRecord {
     std::u16string strCaption;
-    SDL_Surface* pSurface{nullptr};
+    SURFACE_PIXELS surface;
     bool bShown{false};
     int nPresents{0};
 };
 
 // The colour of pixel (x, y) of a surface in the painter's layout.
-COLOR ColorAt(const SDL_Surface* pSurface, int x, int y) {
-    const auto* pRow = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(pSurface->pixels) +
-                                                              std::size_t(y) * pSurface->pitch);
-    const std::uint32_t nPixel = pRow[x];
+COLOR ColorAt(const SURFACE_PIXELS& surface, int x, int y) {
+    const std::uint32_t nPixel = surface.Row(y)[x];
     return COLOR{BYTE(nPixel >> 16), BYTE(nPixel >> 8), BYTE(nPixel)};
 }
 
-RGBA_IMAGE ImageOf(const SDL_Surface* pSurface) {
-    RGBA_IMAGE image{pSurface->w, pSurface->h, {}};
-    image.pixels.reserve(std::size_t(pSurface->w) * pSurface->h * 4);
-    for (int y = 0; y < pSurface->h; ++y) {
-        for (int x = 0; x < pSurface->w; ++x) {
-            const COLOR c = ColorAt(pSurface, x, y);
+RGBA_IMAGE ImageOf(const SURFACE_PIXELS& surface) {
+    RGBA_IMAGE image{surface.nWidth, surface.nHeight, {}};
+    image.pixels.reserve(std::size_t(surface.nWidth) * surface.nHeight * 4);
+    for (int y = 0; y < surface.nHeight; ++y) {
+        for (int x = 0; x < surface.nWidth; ++x) {
+            const COLOR c = ColorAt(surface, x, y);
             image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, OPAQUE});
         }
     }
@@ -61,18 +56,12 @@ struct CMemoryDisplay::CImpl {
 
 CMemoryDisplay::CMemoryDisplay() : m_pImpl(std::make_unique<CImpl>()) {}
 
-CMemoryDisplay::~CMemoryDisplay() {
-    for (auto& [id, record] : m_pImpl->surfaces)
-        SDL_FreeSurface(record.pSurface);
-}
+CMemoryDisplay::~CMemoryDisplay() = default;
 
 SURFACE_ID CMemoryDisplay::CreateSurface(std::u16string_view caption, int nWidth, int nHeight) {
     if (nWidth <= 0 || nHeight <= 0) return 0;
-    SDL_Surface* pSurface =
-        SDL_CreateRGBSurfaceWithFormat(0, nWidth, nHeight, SURFACE_DEPTH, CSurfacePainter::SURFACE_FORMAT);
-    if (!pSurface) return 0;
     SURFACE_ID id = m_pImpl->nNextId++;
-    m_pImpl->surfaces.emplace(id, CSurfaceRecord{std::u16string(caption), pSurface});
+    m_pImpl->surfaces.emplace(id, CSurfaceRecord{std::u16string(caption), SURFACE_PIXELS(nWidth, nHeight)});
     return id;
 }
 
@@ -83,14 +72,13 @@ void CMemoryDisplay::ShowSurface(SURFACE_ID id) {
 void CMemoryDisplay::DestroySurface(SURFACE_ID id) {
     auto it = m_pImpl->surfaces.find(id);
     if (it == m_pImpl->surfaces.end()) return;
-    SDL_FreeSurface(it->second.pSurface);
     m_pImpl->surfaces.erase(it);
 }
 
 CPainter& CMemoryDisplay::BeginPaint(SURFACE_ID id) {
     // An unknown surface gets a painter that draws nothing, so a stale id is harmless.
     CSurfaceRecord* pRecord = m_pImpl->Find(id);
-    m_pImpl->painter.Begin(pRecord ? pRecord->pSurface : nullptr);
+    m_pImpl->painter.Begin(pRecord ? &pRecord->surface : nullptr);
     return m_pImpl->painter;
 }
 
@@ -104,24 +92,24 @@ std::optional<INPUT_EVENT> CMemoryDisplay::WaitInput(std::uint64_t) { return std
 
 bool CMemoryDisplay::SavePng(SURFACE_ID id, const std::string& path) const {
     const CSurfaceRecord* pRecord = m_pImpl->Find(id);
-    return pRecord && WritePng(path, ImageOf(pRecord->pSurface), PNG_CHANNELS::Rgb);
+    return pRecord && WritePng(path, ImageOf(pRecord->surface), PNG_CHANNELS::Rgb);
 }
 
 COLOR CMemoryDisplay::PixelAt(SURFACE_ID id, int x, int y) const {
     const CSurfaceRecord* pRecord = m_pImpl->Find(id);
-    if (!pRecord || x < 0 || y < 0 || x >= pRecord->pSurface->w || y >= pRecord->pSurface->h)
+    if (!pRecord || x < 0 || y < 0 || x >= pRecord->surface.nWidth || y >= pRecord->surface.nHeight)
         return Colors::Black;
-    return ColorAt(pRecord->pSurface, x, y);
+    return ColorAt(pRecord->surface, x, y);
 }
 
 int CMemoryDisplay::Width(SURFACE_ID id) const {
     const CSurfaceRecord* pRecord = m_pImpl->Find(id);
-    return pRecord ? pRecord->pSurface->w : 0;
+    return pRecord ? pRecord->surface.nWidth : 0;
 }
 
 int CMemoryDisplay::Height(SURFACE_ID id) const {
     const CSurfaceRecord* pRecord = m_pImpl->Find(id);
-    return pRecord ? pRecord->pSurface->h : 0;
+    return pRecord ? pRecord->surface.nHeight : 0;
 }
 
 int CMemoryDisplay::PresentCount(SURFACE_ID id) const {

@@ -1,13 +1,10 @@
 // Drawing on a surface: rectangles and images pixel by pixel within the clip
-// rectangle, text as SDL2_ttf's blended rendering composited over the surface.
+// rectangle, text as the font's coverage of each pixel composited over the surface.
 #include "platform/drivers/surface/SurfacePainter.h"
 
 #include "platform/drivers/surface/FontCache.h"
 #include "platform/resource/Dib.h"
 #include "platform/string/Utf8.h"
-
-#include <SDL_surface.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <vector>
@@ -53,30 +50,28 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
 
 } // namespace
 
-void CSurfacePainter::Begin(SDL_Surface* pSurface) {
+void CSurfacePainter::Begin(SURFACE_PIXELS* pSurface) {
     m_pSurface = pSurface;
     m_rcClip = Bounds();
 }
 
 RECT CSurfacePainter::Bounds() const {
     if (!m_pSurface) return RECT{};
-    return RECT{0, 0, m_pSurface->w, m_pSurface->h};
+    return RECT{0, 0, m_pSurface->nWidth, m_pSurface->nHeight};
 }
 
 void CSurfacePainter::SetClip(const RECT& rc) { m_rcClip = Intersect(rc, Bounds()); }
 
 void CSurfacePainter::Plot(int x, int y, COLOR color) {
     if (!Contains(m_rcClip, x, y)) return;
-    auto* pRow = static_cast<std::uint32_t*>(m_pSurface->pixels) + std::size_t(y) * (m_pSurface->pitch / 4);
-    pRow[x] = Pack(color);
+    m_pSurface->Row(y)[x] = Pack(color);
 }
 
 void CSurfacePainter::Fill(const RECT& rc, COLOR color) {
     RECT rcFill = Intersect(rc, m_rcClip);
     std::uint32_t nPixel = Pack(color);
     for (int y = rcFill.top; y < rcFill.bottom; ++y) {
-        auto* pRow =
-            static_cast<std::uint32_t*>(m_pSurface->pixels) + std::size_t(y) * (m_pSurface->pitch / 4);
+        std::uint32_t* pRow = m_pSurface->Row(y);
         std::fill(pRow + rcFill.left, pRow + rcFill.right, nPixel);
     }
 }
@@ -104,11 +99,9 @@ void CSurfacePainter::DottedFrame(const RECT& rc, COLOR color) {
 }
 
 int CSurfacePainter::TextWidth(std::u16string_view line, const FONT_SPEC& font) {
-    TTF_Font* pFont = m_fonts.GetFont(font);
-    int nWidth = 0, nHeight = 0;
-    if (!pFont || line.empty() || TTF_SizeUTF8(pFont, Utf16ToUtf8(line).c_str(), &nWidth, &nHeight) != 0)
-        return 0;
-    return nWidth;
+    CFontFace* pFont = m_fonts.GetFont(font);
+    if (!pFont || line.empty()) return 0;
+    return pFont->TextWidth(Utf16ToUtf8(line));
 }
 
 void CSurfacePainter::Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN align, const FONT_SPEC& font,
@@ -139,20 +132,15 @@ void CSurfacePainter::Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN 
 
 void CSurfacePainter::TextLine(const RECT& rcClip, int x, int y, std::u16string_view line,
                                const FONT_SPEC& font, COLOR color) {
-    TTF_Font* pFont = m_fonts.GetFont(font);
+    CFontFace* pFont = m_fonts.GetFont(font);
     if (!pFont || line.empty() || rcClip.right <= rcClip.left || rcClip.bottom <= rcClip.top) return;
-    SDL_Surface* pGlyphs =
-        TTF_RenderUTF8_Blended(pFont, Utf16ToUtf8(line).c_str(), SDL_Color{color.r, color.g, color.b, 255});
-    if (!pGlyphs) return;
-    // The blended rendering is ARGB8888: only its alpha matters, the colour is ours.
-    RECT rcDraw = Intersect(rcClip, RECT{x, y, x + pGlyphs->w, y + pGlyphs->h});
+    const TEXT_COVERAGE glyphs = pFont->Render(Utf16ToUtf8(line));
+    RECT rcDraw = Intersect(rcClip, RECT{x, y, x + glyphs.nWidth, y + glyphs.nHeight});
     for (int py = rcDraw.top; py < rcDraw.bottom; ++py) {
-        const auto* pSrc = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(pGlyphs->pixels) +
-                                                                  std::size_t(py - y) * pGlyphs->pitch);
-        auto* pDst =
-            static_cast<std::uint32_t*>(m_pSurface->pixels) + std::size_t(py) * (m_pSurface->pitch / 4);
+        const BYTE* pSrc = glyphs.alpha.data() + std::size_t(py - y) * std::size_t(glyphs.nWidth);
+        std::uint32_t* pDst = m_pSurface->Row(py);
         for (int px = rcDraw.left; px < rcDraw.right; ++px) {
-            int nAlpha = int(pSrc[px - x] >> 24);
+            int nAlpha = pSrc[px - x];
             if (nAlpha == 0) continue;
             std::uint32_t nBelow = pDst[px];
             COLOR below{BYTE(nBelow >> 16), BYTE(nBelow >> 8), BYTE(nBelow)};
@@ -160,7 +148,6 @@ void CSurfacePainter::TextLine(const RECT& rcClip, int x, int y, std::u16string_
                                   Mix(below.b, color.b, nAlpha)});
         }
     }
-    SDL_FreeSurface(pGlyphs);
 }
 
 void CSurfacePainter::Bitmap(int x, int y, std::span<const BYTE> dib, const RECT& src) {

@@ -1,27 +1,22 @@
-// The painter of both display drivers: draws into a 32-bit SDL surface in memory.
+// The painter of both display drivers: draws into 32-bit pixels in memory.
 //
-// The surface is always SURFACE_FORMAT, so every operation writes whole pixels
-// directly; the SDL window driver copies the finished surface to its window. Text is
-// rendered by SDL2_ttf with anti-aliasing and blended onto what is below, so a caption
-// looks the same on a button face and on a white display.
+// Every operation writes whole pixels directly; the SDL window driver copies the
+// finished pixels to its window. Text is rendered with anti-aliasing (CFontFace) and
+// blended onto what is below, so a caption looks the same on a button face and on a
+// white display.
 #pragma once
 
+#include "platform/drivers/surface/SurfacePixels.h"
 #include "platform/window/Painter.h"
 
-#include <SDL_pixels.h>
-
-struct SDL_Surface;
 class CFontCache;
 
 class CSurfacePainter final : public CPainter {
 public:
-    // Every surface a painter draws on has this layout: 0x00RRGGBB in a 32-bit word.
-    static constexpr std::uint32_t SURFACE_FORMAT = SDL_PIXELFORMAT_RGB888;
-
     explicit CSurfacePainter(CFontCache& fonts) : m_fonts(fonts) {}
 
     // Starts painting pSurface (not owned; nullptr draws nothing), clipped to all of it.
-    void Begin(SDL_Surface* pSurface);
+    void Begin(SURFACE_PIXELS* pSurface);
 
     void SetClip(const RECT& rc) override;
     void Fill(const RECT& rc, COLOR color) override;
@@ -40,6 +35,6 @@ private:
     int TextWidth(std::u16string_view line, const FONT_SPEC& font);
 
     CFontCache& m_fonts;
-    SDL_Surface* m_pSurface{nullptr};
+    SURFACE_PIXELS* m_pSurface{nullptr};
     RECT m_rcClip;
 };
