@@ -98,7 +98,8 @@ struct OUTCOME {
 constexpr std::size_t FAST_D_SIZE = 16398;
 constexpr std::uint64_t FAST_D_DIGEST = 0xee4b637c55de1286ull;
 const std::vector<std::string> FAST_D = {"--speed", "fast", "-o", "OUT", "D"};
-// 92,545 slow keys are one more than a WAV file can hold.
+// 92,544 slow keys are as many as a WAV file can hold (4,294,967,040 bytes of samples).
+const std::string LONGEST_WAV(92544, '1');
 const std::string TOO_LONG_FOR_WAV(92545, '1');
 
 const OUTCOME g_outcomes[] = {
@@ -327,6 +328,9 @@ const OUTCOME g_outcomes[] = {
      .eTarget = ETarget::FIFO,
      .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
     {.pszCase = "a character device", .args = FAST_D, .eTarget = ETarget::CHAR_DEVICE},
+    {.pszCase = "the longest WAV file, into a device",
+     .args = {"--speed", "slow", "-o", "OUT", LONGEST_WAV},
+     .eTarget = ETarget::CHAR_DEVICE},
     {.pszCase = "a socket",
      .args = FAST_D,
      .eTarget = ETarget::SOCKET,
