@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/window/ControlMessages.h"
+#include "platform/window/DevicePixels.h"
 #include "platform/window/Edges.h"
 #include "platform/window/Rect.h"
 #include "platform/window/WindowSystem.h"
@@ -21,11 +22,13 @@ void CButtonControl::Paint(CPainter& painter, const WINDOW_RECORD& window) {
         DrawRaisedEdge(painter, rc);
     const WINDOW_RECORD* pTop = GetWindowSystem().TopLevelOf(window.hWnd);
     if (!pTop) return;
-    const RECT rcText = m_bPressed ? OffsetRect(rc, 1, 1) : rc;
+    const LONG nShift = m_bPressed ? DevicePixels(1) : 0;
+    const RECT rcText = OffsetRect(rc, nShift, nShift);
     const COLOR color = window.IsEnabled() ? Colors::Text : Colors::Disabled;
     painter.Text(rcText, window.strText.Str(), TEXT_ALIGN::CenterOneLine, pTop->Font(), color);
     if (pTop->hFocus == window.hWnd)
-        painter.DottedFrame(InflateRect(rc, -FOCUS_INSET, -FOCUS_INSET), Colors::Focus);
+        painter.DottedFrame(InflateRect(rc, -DevicePixels(FOCUS_INSET), -DevicePixels(FOCUS_INSET)),
+                            Colors::Focus);
 }
 
 LRESULT CButtonControl::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include "platform/resource/Dib.h"
 #include "platform/resource/Resources.h"
 #include "platform/window/ControlMessages.h"
+#include "platform/window/DevicePixels.h"
 #include "platform/window/Edges.h"
 #include "platform/window/Rect.h"
 #include "platform/window/ToolTipControl.h"
@@ -59,6 +60,8 @@ LRESULT CCommandBarControl::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPA
 
 // The toolbar: WORD version, image width, image height, button count, then one WORD
 // command per button (0 for a separator). Its bitmap holds the images side by side.
+LONG CCommandBarControl::BarHeight() { return DevicePixels(BAR_HEIGHT); }
+
 BOOL CCommandBarControl::Load(UINT nIDResource) {
     CByteReader toolbar(FindResource(RT_TOOLBAR, static_cast<WORD>(nIDResource)));
     const std::span<const BYTE> bitmap = FindResource(RT_BITMAP, static_cast<WORD>(nIDResource));
@@ -68,14 +71,18 @@ BOOL CCommandBarControl::Load(UINT nIDResource) {
     const int nImageWidth = toolbar.Word(), nImageHeight = toolbar.Word();
     const std::size_t nCount = toolbar.Word();
     if (toolbar.Failed() || wVersion != TOOLBAR_VERSION) return FALSE;
+    // The buttons are laid out in device pixels: the images as the painter scales them.
+    const LONG nMargin = DevicePixels(BAR_MARGIN), nExtra = DevicePixels(BUTTON_EXTRA);
+    const LONG nButtonWidth = DevicePixels(nImageWidth) + nExtra,
+               nButtonHeight = DevicePixels(nImageHeight) + nExtra;
     std::vector<BAR_ITEM> items;
-    LONG x = BAR_MARGIN;
+    LONG x = nMargin;
     int nImages = 0;
     for (std::size_t i = 0; i < nCount && !toolbar.Failed(); ++i) {
         const UINT nCommand = toolbar.Word();
-        const LONG nWidth = nCommand ? nImageWidth + BUTTON_EXTRA : SEPARATOR_WIDTH;
+        const LONG nWidth = nCommand ? nButtonWidth : DevicePixels(SEPARATOR_WIDTH);
         items.push_back(BAR_ITEM{nCommand, nCommand ? nImages++ : -1,
-                                 RECT{x, BAR_MARGIN, x + nWidth, BAR_MARGIN + nImageHeight + BUTTON_EXTRA}});
+                                 RECT{x, nMargin, x + nWidth, nMargin + nButtonHeight}});
         x += nWidth;
     }
     if (toolbar.Failed() || strip.Width() < nImages * nImageWidth || strip.Height() < nImageHeight)
@@ -163,7 +170,7 @@ void CCommandBarControl::OnTipTimer(HWND hWnd) {
     WINDOW_RECORD* pTop = windows.TopLevelOf(hWnd);
     if (!pBar || !pTop) return;
     CToolTipControl::Show(CToolTipControl::TipOf(pTop->hWnd), m_ppTips[item.nImage],
-                          pBar->rect.left + item.rect.left, pBar->rect.bottom + TIP_GAP);
+                          pBar->rect.left + item.rect.left, pBar->rect.bottom + DevicePixels(TIP_GAP));
 }
 
 void CCommandBarControl::HideTip(HWND hWnd) {
@@ -173,7 +180,7 @@ void CCommandBarControl::HideTip(HWND hWnd) {
 void CCommandBarControl::Paint(CPainter& painter, const WINDOW_RECORD& window) {
     const RECT& rc = window.rect;
     painter.Fill(rc, Colors::Face);
-    painter.Fill(RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, Colors::Shadow);
+    painter.Fill(RECT{rc.left, rc.bottom - DevicePixels(1), rc.right, rc.bottom}, Colors::Shadow);
     for (std::size_t i = 0; i < m_items.size(); ++i)
         PaintItem(painter, m_items[i], static_cast<int>(i), rc.left, rc.top);
 }
@@ -181,10 +188,11 @@ void CCommandBarControl::Paint(CPainter& painter, const WINDOW_RECORD& window) {
 void CCommandBarControl::PaintItem(CPainter& painter, const BAR_ITEM& item, int nIndex, LONG dx,
                                    LONG dy) const {
     const RECT rc = OffsetRect(item.rect, dx, dy);
+    const LONG n = DevicePixels(1);
     if (!item.nCommand) {
-        const LONG x = (rc.left + rc.right) / 2 - 1;
-        painter.Fill(RECT{x, rc.top + 1, x + 1, rc.bottom - 1}, Colors::Shadow);
-        painter.Fill(RECT{x + 1, rc.top + 1, x + 2, rc.bottom - 1}, Colors::Highlight);
+        const LONG x = (rc.left + rc.right) / 2 - n;
+        painter.Fill(RECT{x, rc.top + n, x + n, rc.bottom - n}, Colors::Shadow);
+        painter.Fill(RECT{x + n, rc.top + n, x + 2 * n, rc.bottom - n}, Colors::Highlight);
         return;
     }
     const bool bPressed = nIndex == m_nPressed && m_bPressedInside;
@@ -192,9 +200,9 @@ void CCommandBarControl::PaintItem(CPainter& painter, const BAR_ITEM& item, int 
         DrawBevel(painter, rc, Colors::Shadow, Colors::Highlight);
     else if (nIndex == m_nHot)
         DrawBevel(painter, rc, Colors::Highlight, Colors::Shadow);
-    const LONG nShift = bPressed ? 1 : 0;
-    const LONG x = rc.left + (RectWidth(rc) - m_nImageWidth) / 2 + nShift;
-    const LONG y = rc.top + (RectHeight(rc) - m_nImageHeight) / 2 + nShift;
+    const LONG nShift = bPressed ? n : 0;
+    const LONG x = rc.left + (RectWidth(rc) - DevicePixels(m_nImageWidth)) / 2 + nShift;
+    const LONG y = rc.top + (RectHeight(rc) - DevicePixels(m_nImageHeight)) / 2 + nShift;
     const LONG nSrcLeft = LONG(item.nImage) * m_nImageWidth;
     painter.Bitmap(x, y, m_bitmap, RECT{nSrcLeft, 0, nSrcLeft + m_nImageWidth, m_nImageHeight});
 }

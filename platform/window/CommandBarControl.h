@@ -14,7 +14,9 @@
 
 class CCommandBarControl : public CControl {
 public:
+    // The bar's height on an ordinary screen; BarHeight() is the display's.
     static constexpr int BAR_HEIGHT = 26;
+    static LONG BarHeight();
     static constexpr UINT TIP_DELAY_MS = 500;
 
     void Paint(CPainter& painter, const WINDOW_RECORD& window) override;

@@ -85,7 +85,7 @@ HWND AddCommandBar(HWND hDlg) {
     CWindowSystem& windows = GetWindowSystem();
     WINDOW_RECORD* pDlg = windows.Find(hDlg);
     if (!pDlg) return nullptr;
-    constexpr LONG nHeight = CCommandBarControl::BAR_HEIGHT;
+    const LONG nHeight = CCommandBarControl::BarHeight();
     for (HWND hChild : pDlg->children) {
         WINDOW_RECORD* pChild = windows.Find(hChild);
         pChild->rect = OffsetRect(pChild->rect, 0, nHeight);

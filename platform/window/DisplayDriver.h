@@ -51,6 +51,9 @@ public:
     virtual void Present(SURFACE_ID id) = 0;
 
     virtual FONT_METRICS GetFontMetrics(const FONT_SPEC& font) = 0;
+    // Device pixels per pixel of a bitmap, an icon or a one-pixel line: 1 on an ordinary
+    // screen, 2 on one of twice its density. Fonts (and so dialog units) scale on their own.
+    virtual int GetPixelScale() { return 1; }
 
     // The next input event, waiting for it without using the processor until nDeadlineMs
     // of the process clock (UINT64_MAX: no deadline). nullopt when the deadline passed

@@ -1,4 +1,5 @@
-// The bevelled edges of buttons and bars, drawn with one-pixel fills.
+// The bevelled edges of buttons and bars, drawn with fills one device pixel per pixel
+// of an ordinary screen wide.
 #pragma once
 
 #include "platform/window/Painter.h"
@@ -7,5 +8,5 @@
 void DrawRaisedEdge(CPainter& painter, const RECT& rc);
 // Dark above and left, light below and right: a face pressed in.
 void DrawSunkenEdge(CPainter& painter, const RECT& rc);
-// A one-pixel line pair along the inside of rc, colour a above and left, b below and right.
+// A line pair, one pixel (scaled) wide, along the inside of rc, colour a above and left, b below and right.
 void DrawBevel(CPainter& painter, const RECT& rc, COLOR a, COLOR b);

@@ -1,6 +1,7 @@
 #include "platform/window/StaticControl.h"
 
 #include "platform/resource/IconDirectory.h"
+#include "platform/window/DevicePixels.h"
 #include "platform/window/Rect.h"
 #include "platform/window/WindowSystem.h"
 
@@ -27,12 +28,15 @@ void CStaticControl::Paint(CPainter& painter, const WINDOW_RECORD& window) {
         painter.Text(window.rect, window.strText.Str(), TEXT_ALIGN::CenterLines, pTop->Font(), color);
         return;
     }
-    const RECT rcText = bBorder ? InflateRect(window.rect, -TEXT_MARGIN, -1) : window.rect;
+    const RECT rcText =
+        bBorder ? InflateRect(window.rect, -DevicePixels(TEXT_MARGIN), -DevicePixels(1)) : window.rect;
     painter.Text(rcText, window.strText.Str(), TEXT_ALIGN::LeftOneLine, pTop->Font(), color);
 }
 
 void CStaticControl::PaintIcon(CPainter& painter, const WINDOW_RECORD& window) {
+    // The image that fits the box at the display's pixel factor, which the painter applies.
+    const LONG nScale = DevicePixels(1);
     const std::span<const BYTE> image =
-        FindIconImage(window.wIconID, RectWidth(window.rect), RectHeight(window.rect));
+        FindIconImage(window.wIconID, RectWidth(window.rect) / nScale, RectHeight(window.rect) / nScale);
     if (!image.empty()) painter.Icon(window.rect.left, window.rect.top, image);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/window/ControlMessages.h"
+#include "platform/window/DevicePixels.h"
 #include "platform/window/Rect.h"
 #include "platform/window/WindowSystem.h"
 
@@ -46,8 +47,8 @@ void CToolTipControl::Show(HWND hTip, std::u16string_view text, int x, int y) {
     // The painter measures no text, so the box is sized from the font's average width;
     // the text is centred in it, so a small error shows on both sides alike.
     const FONT_METRICS metrics = GetDisplayDriver().GetFontMetrics(pTop->Font());
-    const LONG nWidth = LONG(text.size()) * metrics.nAveCharWidth + 2 * TIP_PADDING_X;
-    const LONG nHeight = metrics.nHeight + 2 * TIP_PADDING_Y;
+    const LONG nWidth = LONG(text.size()) * metrics.nAveCharWidth + 2 * DevicePixels(TIP_PADDING_X);
+    const LONG nHeight = metrics.nHeight + 2 * DevicePixels(TIP_PADDING_Y);
     const LONG nLeft = std::max<LONG>(0, std::min<LONG>(x, RectWidth(pTop->rect) - nWidth));
     pTip->rect = RECT{nLeft, y, nLeft + nWidth, y + nHeight};
     pTip->strText = CString(text);

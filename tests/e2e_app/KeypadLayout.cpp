@@ -1,13 +1,14 @@
 // Prints where the keypad's buttons are, in the window's client pixels, so the end-to-end
 // test can click them on a real X server:
 //
-//     keypad-layout [KEYS SCREENSHOT.png]
+//     keypad-layout [--dpi DPI] [KEYS SCREENSHOT.png]
 //     key 1 24 60                  one line per key: its centre
 //     command 1013 101 13          one per command-bar button: its centre
 //     display 5 31 128 50          the display: left, top, right, bottom
 //     bar 26                       the command bar's bottom edge
 //
-// With KEYS it also taps them and writes a screenshot of the keypad afterwards.
+// With KEYS it also taps them and writes a screenshot of the keypad afterwards. DPI (96
+// unless given) is the screen's density, as the real program reads it from the desktop.
 // The keypad is laid out headless by the same window system, fonts and template as the
 // program itself uses, so the centres and pixels are those of the real window.
 #include "dialer/TonquilDialog.h"
@@ -19,6 +20,8 @@
 #include "tests/support/KeypadKeys.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -52,20 +55,27 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 1 && argc != 3) {
-        std::fprintf(stderr, "usage: %s [KEYS SCREENSHOT.png]\n", argv[0]);
+    const char* pProgram = argv[0];
+    int nDpi = DISPLAY_SCALE::BASE_DPI;
+    if (argc >= 3 && std::strcmp(argv[1], "--dpi") == 0) {
+        nDpi = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    if ((argc != 1 && argc != 3) || nDpi < DISPLAY_SCALE::BASE_DPI || nDpi > DISPLAY_SCALE::MAX_DPI) {
+        std::fprintf(stderr, "usage: %s [--dpi DPI] [KEYS SCREENSHOT.png]\n", pProgram);
         return 2;
     }
     for (const char* p = argc == 3 ? argv[1] : ""; *p; ++p) {
         if (static_cast<int>(KeypadID(*p)) != 0) continue;
-        std::fprintf(stderr, "%s: '%c' is not a key\n", argv[0], *p);
+        std::fprintf(stderr, "%s: '%c' is not a key\n", pProgram, *p);
         return 2;
     }
 
     CVirtualClock clock;
     CScopedClock clockScope(clock);
     bool bSaved = true;
-    CHeadlessDisplay display;
+    CHeadlessDisplay display(DISPLAY_SCALE::ForDpi(nDpi));
     CScopedDisplayDriver displayScope(display.Driver());
     CFakeWaveOut audio;
     CScopedWaveOutDriver audioScope(audio);

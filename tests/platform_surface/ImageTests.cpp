@@ -32,20 +32,27 @@ protected:
     SURFACE_ID m_id{0};
 };
 
-TEST_F(ImageTest, BitmapPartLandsWithItsCornerAtThePoint) {
-    for (bool bBottomUp : {true, false}) {
-        SCOPED_TRACE(bBottomUp ? "bottom-up" : "top-down");
-        m_display.BeginPaint(m_id).Fill(RECT{0, 0, 40, 30}, Colors::Face);
-        std::vector<BYTE> dib = MakeDib(PICTURE, bBottomUp);
-        // Columns 1 to 3 of rows 0 and 1, at (10, 20).
-        m_display.BeginPaint(m_id).Bitmap(10, 20, dib, RECT{1, 0, 4, 2});
+// On a denser screen each image pixel is a square of the whole pixel factor's side.
+constexpr int PIXEL_FACTORS[] = {1, 2, 3};
 
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x)
-                EXPECT_EQ(At(10 + x, 20 + y), PALETTE[PICTURE[y][x + 1]]) << x << "," << y;
-        EXPECT_EQ(At(9, 20), Colors::Face);
-        EXPECT_EQ(At(13, 20), Colors::Face);
-        EXPECT_EQ(At(10, 22), Colors::Face);
+TEST_F(ImageTest, BitmapPartLandsWithItsCornerAtThePointAndGrowsByThePixelFactor) {
+    for (int n : PIXEL_FACTORS) {
+        m_display.SetScale(DISPLAY_SCALE::ForDpi(DISPLAY_SCALE::BASE_DPI * n));
+        for (bool bBottomUp : {true, false}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (bBottomUp ? "bottom-up" : "top-down") << " at " << n << "x");
+            m_display.BeginPaint(m_id).Fill(RECT{0, 0, 40, 30}, Colors::Face);
+            std::vector<BYTE> dib = MakeDib(PICTURE, bBottomUp);
+            // Columns 1 to 3 of rows 0 and 1, at (10, 20).
+            m_display.BeginPaint(m_id).Bitmap(10, 20, dib, RECT{1, 0, 4, 2});
+
+            for (int y = 0; y < 2 * n; ++y)
+                for (int x = 0; x < 3 * n; ++x)
+                    EXPECT_EQ(At(10 + x, 20 + y), PALETTE[PICTURE[y / n][x / n + 1]]) << x << "," << y;
+            EXPECT_EQ(At(9, 20), Colors::Face);
+            EXPECT_EQ(At(10 + 3 * n, 20), Colors::Face);
+            EXPECT_EQ(At(10, 20 + 2 * n), Colors::Face);
+        }
     }
 }
 
@@ -56,12 +63,19 @@ TEST_F(ImageTest, IconMaskBitsLeaveTheBackgroundShowing) {
         {1, 1, 0, 1, 1},
     };
     std::vector<BYTE> icon = MakeDib(PICTURE, true, &mask);
-    m_display.BeginPaint(m_id).Icon(3, 4, icon);
+    for (int n : PIXEL_FACTORS) {
+        SCOPED_TRACE(::testing::Message() << n << "x");
+        m_display.SetScale(DISPLAY_SCALE::ForDpi(DISPLAY_SCALE::BASE_DPI * n));
+        m_display.BeginPaint(m_id).Fill(RECT{0, 0, 40, 30}, Colors::Face);
+        m_display.BeginPaint(m_id).Icon(3, 4, icon);
 
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(At(3 + x, 4 + y), mask[y][x] ? Colors::Face : PALETTE[PICTURE[y][x]]) << x << "," << y;
-    EXPECT_EQ(At(3, 7), Colors::Face); // the mask rows are not drawn as colour
+        for (int y = 0; y < 3 * n; ++y)
+            for (int x = 0; x < 5 * n; ++x)
+                EXPECT_EQ(At(3 + x, 4 + y),
+                          mask[y / n][x / n] ? Colors::Face : PALETTE[PICTURE[y / n][x / n]])
+                    << x << "," << y;
+        EXPECT_EQ(At(3, 4 + 3 * n), Colors::Face); // the mask rows are not drawn as colour
+    }
 }
 
 TEST_F(ImageTest, MalformedImagesDrawNothing) {

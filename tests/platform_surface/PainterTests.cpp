@@ -69,6 +69,14 @@ protected:
         return bands;
     }
 
+    // The height of the ink of a line of capitals drawn on a clean surface.
+    int InkAfterText(const FONT_SPEC& font) {
+        Painter().Fill(RECT{0, 0, WIDTH, HEIGHT}, Colors::White);
+        Painter().Text(RECT{0, 0, WIDTH, HEIGHT}, u"HIH", TEXT_ALIGN::CenterOneLine, font, Colors::Text);
+        const INK ink = InkAll();
+        return ink.Empty() ? 0 : ink.bottom - ink.top + 1;
+    }
+
     CMemoryDisplay m_display;
     SURFACE_ID m_id{0};
 };
@@ -99,6 +107,30 @@ TEST_F(PainterTest, FillFrameAndDottedFrameStayInsideTheRectangle) {
         {51, 10, Colors::White, "dots: alternate from the corner"},
         {52, 10, Colors::Black, "dots: every other pixel"},
         {50, 11, Colors::White, "dots: down the side too"},
+        {55, 15, Colors::White, "dots: not filled"},
+    };
+    for (const PROBE& probe : probes)
+        EXPECT_EQ(At(probe.x, probe.y), probe.expected)
+            << probe.pszWhat << " (" << probe.x << ", " << probe.y << ")";
+}
+
+TEST_F(PainterTest, AtTwiceTheDensityFramesAndDotsAreTwoPixelsWide) {
+    m_display.SetScale(DISPLAY_SCALE::ForDpi(192));
+    Painter().Fill(RECT{0, 0, WIDTH, HEIGHT}, Colors::White);
+    Painter().Frame(RECT{30, 10, 40, 20}, Colors::Black);
+    Painter().DottedFrame(RECT{50, 10, 60, 20}, Colors::Black);
+
+    const PROBE probes[] = {
+        {30, 10, Colors::Black, "frame: top-left corner"},
+        {31, 11, Colors::Black, "frame: two pixels thick"},
+        {32, 12, Colors::White, "frame: and no more"},
+        {38, 18, Colors::Black, "frame: bottom-right, two thick"},
+        {50, 10, Colors::Black, "dots: the corner dot"},
+        {51, 11, Colors::Black, "dots: is two by two"},
+        {52, 10, Colors::White, "dots: then a gap of two"},
+        {54, 11, Colors::Black, "dots: and the next dot"},
+        {50, 12, Colors::White, "dots: down the side too"},
+        {58, 18, Colors::Black, "dots: they meet at the far corner"},
         {55, 15, Colors::White, "dots: not filled"},
     };
     for (const PROBE& probe : probes)
@@ -186,6 +218,22 @@ TEST_F(PainterTest, FontMetricsFollowTheFaceAndSize) {
     EXPECT_GT(system.nAveCharWidth, 0);
     EXPECT_GT(unknown.nHeight, 0) << "fontconfig always offers a stand-in";
     EXPECT_EQ(m_display.GetFontMetrics(FONT_SPEC{u"Tahoma", 0}).nHeight, 0);
+}
+
+// Dialog units come from the font's measures at 96 dpi times the scale, so a layout at
+// 192 dpi is exactly twice as large; the font drawn is opened at the scale's own size.
+TEST_F(PainterTest, FontsFollowTheDensity) {
+    const FONT_METRICS base = m_display.GetFontMetrics(DIALOG_FONT);
+    const int nBaseLine = InkAfterText(DIALOG_FONT);
+    for (int nDpi : {144, 192, 288}) {
+        SCOPED_TRACE(nDpi);
+        m_display.SetScale(DISPLAY_SCALE::ForDpi(nDpi));
+        const FONT_METRICS scaled = m_display.GetFontMetrics(DIALOG_FONT);
+        EXPECT_EQ(scaled.nHeight, (base.nHeight * nDpi + 48) / 96);
+        EXPECT_EQ(scaled.nAveCharWidth, (base.nAveCharWidth * nDpi + 48) / 96);
+        EXPECT_NEAR(InkAfterText(DIALOG_FONT), nBaseLine * nDpi / 96, nBaseLine * nDpi / 96 / 10)
+            << "the text drawn grows with the density";
+    }
 }
 
 } // namespace

@@ -155,7 +155,9 @@ struct CHeadlessDisplay::CImpl {
     }
 };
 
-CHeadlessDisplay::CHeadlessDisplay() : m_pImpl(std::make_unique<CImpl>()) {}
+CHeadlessDisplay::CHeadlessDisplay(const DISPLAY_SCALE& scale) : m_pImpl(std::make_unique<CImpl>()) {
+    m_pImpl->driver.SetScale(scale);
+}
 
 CHeadlessDisplay::~CHeadlessDisplay() = default;
 

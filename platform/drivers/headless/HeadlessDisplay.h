@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/drivers/surface/DisplayScale.h"
 #include "platform/resource/AcceleratorTable.h"
 #include "platform/string/CString.h"
 #include "platform/window/DisplayDriver.h"
@@ -38,7 +39,8 @@ struct PAINT_RECORD {
 
 class CHeadlessDisplay {
 public:
-    CHeadlessDisplay();
+    // A display of the given density (96 dpi, pixel factor 1, unless told).
+    explicit CHeadlessDisplay(const DISPLAY_SCALE& scale = DISPLAY_SCALE{});
     ~CHeadlessDisplay();
     CHeadlessDisplay(const CHeadlessDisplay&) = delete;
     CHeadlessDisplay& operator=(const CHeadlessDisplay&) = delete;

@@ -5,6 +5,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
+#include "platform/drivers/sdl_display/DesktopScale.h"
 #include "platform/drivers/sdl_display/ProgramIcon.h"
 #include "platform/drivers/sdl_display/VideoBackend.h"
 #include "platform/drivers/sdl_display/WindowCanvas.h"
@@ -41,8 +42,10 @@ struct CWindowRecord {
     bool bPainted{false};
 };
 
-std::optional<INPUT_EVENT> MouseEvent(INPUT_KIND kind, Uint32 nWindowId, int x, int y) {
-    return INPUT_EVENT{kind, nWindowId, x, y, 0, false};
+// SDL's window units are device pixels on X11 and the output's logical units on a scaled
+// Wayland output: the window system's are always device pixels.
+std::optional<INPUT_EVENT> MouseEvent(INPUT_KIND kind, Uint32 nWindowId, int x, int y, int nUnitPixels) {
+    return INPUT_EVENT{kind, nWindowId, x * nUnitPixels, y * nUnitPixels, 0, false};
 }
 
 } // namespace
@@ -55,6 +58,7 @@ struct CSdlDisplay::CImpl {
     bool bVideoTried{false};
     bool bVideoReady{false};
     VIDEO_BACKEND backend;
+    int nUnitPixels{1}; // device pixels per SDL window unit
     bool bPresentFailed{false};
 
     ~CImpl() {
@@ -89,6 +93,10 @@ bool CSdlDisplay::CImpl::StartVideo() {
     backend = StartVideoBackend();
     if (!backend.bStarted) return false;
     bVideoReady = true;
+    const DISPLAY_SCALE scale = ReadDesktopScale();
+    fonts.SetScale(scale);
+    painter.SetPixelScale(scale.nPixels);
+    if (backend.bRenderer) nUnitPixels = scale.nPixels;
     pIcon = CreateProgramIcon();
     return true;
 }
@@ -107,8 +115,13 @@ CSdlDisplay::~CSdlDisplay() = default;
 
 SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, int nHeight) {
     if (nWidth <= 0 || nHeight <= 0 || !m_pImpl->StartVideo()) return 0;
-    SDL_Window* pWindow = SDL_CreateWindow(Utf16ToUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, nWidth, nHeight, SDL_WINDOW_HIDDEN);
+    // On a scaled Wayland output the window is sized in logical units (rounded up) and its
+    // renderer draws in device pixels.
+    const int nUnit = m_pImpl->nUnitPixels;
+    const Uint32 dwFlags = SDL_WINDOW_HIDDEN | (m_pImpl->backend.bRenderer ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    SDL_Window* pWindow =
+        SDL_CreateWindow(Utf16ToUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         (nWidth + nUnit - 1) / nUnit, (nHeight + nUnit - 1) / nUnit, dwFlags);
     if (!pWindow) {
         std::fprintf(stderr, "tonquil: cannot make a window on %s (%s)\n", SDL_GetCurrentVideoDriver(),
                      SDL_GetError());
@@ -162,7 +175,16 @@ void CSdlDisplay::Present(SURFACE_ID id) {
     if (pRecord && pRecord->bShown) m_pImpl->Show(*pRecord);
 }
 
-FONT_METRICS CSdlDisplay::GetFontMetrics(const FONT_SPEC& font) { return m_pImpl->fonts.GetMetrics(font); }
+// The fonts follow the display's density, so the display opens before the first measure.
+FONT_METRICS CSdlDisplay::GetFontMetrics(const FONT_SPEC& font) {
+    m_pImpl->StartVideo();
+    return m_pImpl->fonts.GetMetrics(font);
+}
+
+int CSdlDisplay::GetPixelScale() {
+    m_pImpl->StartVideo();
+    return m_pImpl->fonts.Scale().nPixels;
+}
 
 std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
     if (!m_pImpl->bVideoReady) return std::nullopt;
@@ -188,9 +210,10 @@ std::optional<INPUT_EVENT> CSdlDisplay::CImpl::Map(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
         if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
         return MouseEvent(event.type == SDL_MOUSEBUTTONDOWN ? INPUT_KIND::MouseDown : INPUT_KIND::MouseUp,
-                          event.button.windowID, event.button.x, event.button.y);
+                          event.button.windowID, event.button.x, event.button.y, nUnitPixels);
     case SDL_MOUSEMOTION:
-        return MouseEvent(INPUT_KIND::MouseMove, event.motion.windowID, event.motion.x, event.motion.y);
+        return MouseEvent(INPUT_KIND::MouseMove, event.motion.windowID, event.motion.x, event.motion.y,
+                          nUnitPixels);
     case SDL_KEYDOWN:
         if (event.key.repeat) return std::nullopt;
         for (const KEY_MAPPING& mapping : KEY_TABLE)

@@ -28,6 +28,7 @@ public:
     CPainter& BeginPaint(SURFACE_ID id) override;
     void Present(SURFACE_ID id) override;
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
+    int GetPixelScale() override;
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
 
 private:

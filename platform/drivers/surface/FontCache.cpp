@@ -1,4 +1,5 @@
-// Fonts by face and size: fontconfig's match for the face, opened with FreeType at 96 dpi.
+// Fonts by face and size: fontconfig's match for the face, opened with FreeType at the
+// display's dots per inch.
 #include "platform/drivers/surface/FontCache.h"
 
 #include "platform/string/Utf8.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr unsigned SCREEN_DPI = 96;
 // The average character width is measured over the 52 Latin letters.
 constexpr char LATIN_LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int LATIN_LETTER_COUNT = 52;
@@ -43,6 +43,15 @@ FONT_METRICS Measure(CFontFace& font) {
     return metrics;
 }
 
+// Measures at 96 dpi, at nDpi, rounded.
+FONT_METRICS ScaleMetrics(const FONT_METRICS& base, int nDpi) {
+    auto scale = [nDpi](int n) {
+        return static_cast<int>((static_cast<long long>(n) * nDpi + DISPLAY_SCALE::BASE_DPI / 2) /
+                                DISPLAY_SCALE::BASE_DPI);
+    };
+    return FONT_METRICS{scale(base.nAveCharWidth), scale(base.nHeight)};
+}
+
 } // namespace
 
 // Each cache has a FreeType library of its own, so every display may make and drop its own.
@@ -59,6 +68,14 @@ CFontFace* CFontCache::GetFont(const FONT_SPEC& spec) { return Find(spec).pFont.
 
 FONT_METRICS CFontCache::GetMetrics(const FONT_SPEC& spec) { return Find(spec).metrics; }
 
+int CFontCache::GetLineHeight(const FONT_SPEC& spec) { return Find(spec).nLineHeight; }
+
+void CFontCache::SetScale(const DISPLAY_SCALE& scale) {
+    if (scale == m_scale) return;
+    m_entries.clear();
+    m_scale = scale;
+}
+
 const CFontCache::CEntry& CFontCache::Find(const FONT_SPEC& spec) {
     FONT_KEY key(spec.face, spec.nPointSize);
     auto it = m_entries.find(key);
@@ -74,7 +91,13 @@ CFontCache::CEntry CFontCache::Open(const FONT_KEY& key) const {
     int nIndex = 0;
     if (!m_library || key.second <= 0 || !FcInit() || !MatchFace(Utf16ToUtf8(key.first), file, nIndex))
         return entry;
-    entry.pFont = CFontFace::Open(m_library, file, nIndex, key.second, SCREEN_DPI);
-    if (entry.pFont) entry.metrics = Measure(*entry.pFont);
+    entry.pFont = CFontFace::Open(m_library, file, nIndex, key.second, static_cast<unsigned>(m_scale.nDpi));
+    if (!entry.pFont) return entry;
+    entry.nLineHeight = entry.pFont->Height();
+    entry.metrics = Measure(*entry.pFont);
+    if (m_scale.nDpi == DISPLAY_SCALE::BASE_DPI) return entry;
+    if (std::unique_ptr<CFontFace> pBase =
+            CFontFace::Open(m_library, file, nIndex, key.second, DISPLAY_SCALE::BASE_DPI))
+        entry.metrics = ScaleMetrics(Measure(*pBase), m_scale.nDpi);
     return entry;
 }

@@ -86,6 +86,13 @@ void CMemoryDisplay::Present(SURFACE_ID id) {
     if (CSurfaceRecord* pRecord = m_pImpl->Find(id)) ++pRecord->nPresents;
 }
 
+int CMemoryDisplay::GetPixelScale() { return m_pImpl->fonts.Scale().nPixels; }
+
+void CMemoryDisplay::SetScale(const DISPLAY_SCALE& scale) {
+    m_pImpl->fonts.SetScale(scale);
+    m_pImpl->painter.SetPixelScale(scale.nPixels);
+}
+
 FONT_METRICS CMemoryDisplay::GetFontMetrics(const FONT_SPEC& font) { return m_pImpl->fonts.GetMetrics(font); }
 
 std::optional<INPUT_EVENT> CMemoryDisplay::WaitInput(std::uint64_t) { return std::nullopt; }

@@ -3,6 +3,7 @@
 // input; the SDL window driver uses the same painter on its window's surface.
 #pragma once
 
+#include "platform/drivers/surface/DisplayScale.h"
 #include "platform/window/DisplayDriver.h"
 
 #include <memory>
@@ -19,6 +20,9 @@ public:
     CPainter& BeginPaint(SURFACE_ID id) override;
     void Present(SURFACE_ID id) override;
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
+    int GetPixelScale() override;
+    // Paints as for a screen of this density from now on (96 dpi until told).
+    void SetScale(const DISPLAY_SCALE& scale);
     // A memory display has no input: returns nullopt at once.
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
 

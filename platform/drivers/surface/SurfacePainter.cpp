@@ -23,10 +23,6 @@ RECT Intersect(const RECT& a, const RECT& b) {
     return rc;
 }
 
-bool Contains(const RECT& rc, int x, int y) {
-    return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
-}
-
 std::uint32_t Pack(COLOR c) { return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b; }
 
 BYTE Mix(BYTE below, BYTE above, int nAlpha) {
@@ -62,10 +58,8 @@ RECT CSurfacePainter::Bounds() const {
 
 void CSurfacePainter::SetClip(const RECT& rc) { m_rcClip = Intersect(rc, Bounds()); }
 
-void CSurfacePainter::Plot(int x, int y, COLOR color) {
-    if (!Contains(m_rcClip, x, y)) return;
-    m_pSurface->Row(y)[x] = Pack(color);
-}
+// One pixel of an image or a dotted line: a square of the pixel factor's side.
+void CSurfacePainter::Dot(int x, int y, COLOR color) { Fill(RECT{x, y, x + m_nScale, y + m_nScale}, color); }
 
 void CSurfacePainter::Fill(const RECT& rc, COLOR color) {
     RECT rcFill = Intersect(rc, m_rcClip);
@@ -78,23 +72,27 @@ void CSurfacePainter::Fill(const RECT& rc, COLOR color) {
 
 void CSurfacePainter::Frame(const RECT& rc, COLOR color) {
     if (rc.right <= rc.left || rc.bottom <= rc.top) return;
-    Fill(RECT{rc.left, rc.top, rc.right, rc.top + 1}, color);
-    Fill(RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, color);
-    Fill(RECT{rc.left, rc.top, rc.left + 1, rc.bottom}, color);
-    Fill(RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, color);
+    const int n = m_nScale;
+    Fill(RECT{rc.left, rc.top, rc.right, rc.top + n}, color);
+    Fill(RECT{rc.left, rc.bottom - n, rc.right, rc.bottom}, color);
+    Fill(RECT{rc.left, rc.top, rc.left + n, rc.bottom}, color);
+    Fill(RECT{rc.right - n, rc.top, rc.right, rc.bottom}, color);
 }
 
 void CSurfacePainter::DottedFrame(const RECT& rc, COLOR color) {
-    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
-    // Every other pixel, counted from the top-left corner, so the dots meet at the corners
-    // the way a focus mark's do.
-    for (int x = rc.left; x < rc.right; ++x) {
-        if ((x - rc.left) % 2 == 0) Plot(x, rc.top, color);
-        if ((x - rc.left + rc.bottom - 1 - rc.top) % 2 == 0) Plot(x, rc.bottom - 1, color);
+    // Every other dot, counted from the top-left corner, so the dots meet at the corners
+    // the way a focus mark's do. A dot is a square of the pixel factor's side.
+    const int n = m_nScale;
+    const int nColumns = (rc.right - rc.left) / n, nRows = (rc.bottom - rc.top) / n;
+    if (nColumns <= 0 || nRows <= 0) return;
+    const int xRight = rc.left + (nColumns - 1) * n, yBottom = rc.top + (nRows - 1) * n;
+    for (int i = 0; i < nColumns; ++i) {
+        if (i % 2 == 0) Dot(rc.left + i * n, rc.top, color);
+        if ((i + nRows - 1) % 2 == 0) Dot(rc.left + i * n, yBottom, color);
     }
-    for (int y = rc.top; y < rc.bottom; ++y) {
-        if ((y - rc.top) % 2 == 0) Plot(rc.left, y, color);
-        if ((rc.right - 1 - rc.left + y - rc.top) % 2 == 0) Plot(rc.right - 1, y, color);
+    for (int j = 0; j < nRows; ++j) {
+        if (j % 2 == 0) Dot(rc.left, rc.top + j * n, color);
+        if ((nColumns - 1 + j) % 2 == 0) Dot(xRight, rc.top + j * n, color);
     }
 }
 
@@ -106,7 +104,7 @@ int CSurfacePainter::TextWidth(std::u16string_view line, const FONT_SPEC& font) 
 
 void CSurfacePainter::Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN align, const FONT_SPEC& font,
                            COLOR color) {
-    int nLineHeight = m_fonts.GetMetrics(font).nHeight;
+    int nLineHeight = m_fonts.GetLineHeight(font);
     if (!m_pSurface || text.empty() || nLineHeight <= 0) return;
     // Text never leaves its rectangle: a long line is cut at the edge.
     RECT rcClip = Intersect(rc, m_rcClip);
@@ -156,7 +154,7 @@ void CSurfacePainter::Bitmap(int x, int y, std::span<const BYTE> dib, const RECT
     RECT rcSrc = Intersect(src, RECT{0, 0, image.Width(), image.Height()});
     for (int sy = rcSrc.top; sy < rcSrc.bottom; ++sy)
         for (int sx = rcSrc.left; sx < rcSrc.right; ++sx)
-            Plot(x + sx - src.left, y + sy - src.top, image.PixelAt(sx, sy));
+            Dot(x + (sx - src.left) * m_nScale, y + (sy - src.top) * m_nScale, image.PixelAt(sx, sy));
 }
 
 void CSurfacePainter::Icon(int x, int y, std::span<const BYTE> iconImage) {
@@ -164,5 +162,6 @@ void CSurfacePainter::Icon(int x, int y, std::span<const BYTE> iconImage) {
     if (!m_pSurface || !image.Parse(iconImage, true)) return;
     for (int sy = 0; sy < image.Height(); ++sy)
         for (int sx = 0; sx < image.Width(); ++sx)
-            if (!image.IsTransparent(sx, sy)) Plot(x + sx, y + sy, image.PixelAt(sx, sy));
+            if (!image.IsTransparent(sx, sy))
+                Dot(x + sx * m_nScale, y + sy * m_nScale, image.PixelAt(sx, sy));
 }

@@ -15,6 +15,9 @@ class CSurfacePainter final : public CPainter {
 public:
     explicit CSurfacePainter(CFontCache& fonts) : m_fonts(fonts) {}
 
+    // Device pixels per pixel of a bitmap, an icon, a frame's line and a focus mark's dot.
+    void SetPixelScale(int nScale) { m_nScale = nScale < 1 ? 1 : nScale; }
+
     // Starts painting pSurface (not owned; nullptr draws nothing), clipped to all of it.
     void Begin(SURFACE_PIXELS* pSurface);
 
@@ -29,7 +32,7 @@ public:
 
 private:
     RECT Bounds() const;
-    void Plot(int x, int y, COLOR color);
+    void Dot(int x, int y, COLOR color);
     void TextLine(const RECT& rcClip, int x, int y, std::u16string_view line, const FONT_SPEC& font,
                   COLOR color);
     int TextWidth(std::u16string_view line, const FONT_SPEC& font);
@@ -37,4 +40,5 @@ private:
     CFontCache& m_fonts;
     SURFACE_PIXELS* m_pSurface{nullptr};
     RECT m_rcClip;
+    int m_nScale{1};
 };
