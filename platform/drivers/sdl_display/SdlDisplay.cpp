@@ -242,6 +242,10 @@ std::optional<INPUT_EVENT> CSdlDisplay::CImpl::MapWindowEvent(const SDL_WindowEv
     case SDL_WINDOWEVENT_CLOSE:
         return INPUT_EVENT{INPUT_KIND::Close, event.windowID};
     default:
+        // On Wayland the decorations are drawn by libdecor on surfaces of their own, which
+        // appear only with the window's next commit; it redraws them when the window is
+        // activated or enters an output, and tells SDL no more than this event.
+        if (backend.bRenderer && pRecord->bShown) Show(*pRecord);
         return std::nullopt;
     }
 }
