@@ -30,6 +30,7 @@ INT_PTR CDialog::DoModal() {
     Attach(hDlg);
     // A dialog's shortcuts are the accelerator table that has its template's number.
     windows.Find(hDlg)->accelerators = FindResource(RT_ACCELERATOR, static_cast<WORD>(m_nIDTemplate));
+    windows.Find(hDlg)->hOwner = hOwner;
     m_bEnded = false;
     m_nResult = IDCANCEL;
     // TRUE from the hook: the first tab stop takes the focus; FALSE: the hook set it.
@@ -42,6 +43,9 @@ INT_PTR CDialog::DoModal() {
         PumpMessage();
     if (bDisableOwner) windows.Enable(hOwner, true);
     windows.DestroyWindow(m_hWnd);
+    // The owner takes the keyboard back: with no window manager to hand it over, it
+    // would go nowhere.
+    windows.Activate(hOwner);
     m_pCommandBar = nullptr;
     return bShown ? m_nResult : -1;
 }

@@ -45,6 +45,14 @@ public:
     virtual SURFACE_ID CreateSurface(std::u16string_view caption, int nWidth, int nHeight) = 0;
     virtual void ShowSurface(SURFACE_ID id) = 0;
     virtual void DestroySurface(SURFACE_ID id) = 0;
+    // Before it is shown: surface id is a modal dialog of owner's, kept above it and
+    // named as its dialog to the desktop.
+    virtual void SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) {
+        (void)id;
+        (void)owner;
+    }
+    // Brings a shown surface to the front and gives it the keyboard.
+    virtual void ActivateSurface(SURFACE_ID id) { (void)id; }
 
     // Painting: a painter for the surface's pixels, then Present to put them on screen.
     virtual CPainter& BeginPaint(SURFACE_ID id) = 0;

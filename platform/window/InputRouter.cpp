@@ -26,7 +26,11 @@ void CInputRouter::Route(const INPUT_EVENT& event) {
     CWindowSystem& windows = GetWindowSystem();
     HWND hTop = windows.TopLevelBySurface(event.surface);
     const WINDOW_RECORD* pTop = windows.Find(hTop);
-    if (!pTop || !pTop->IsEnabled()) return;
+    if (!pTop) return;
+    if (!pTop->IsEnabled()) {
+        OnDisabledWindow(event);
+        return;
+    }
     switch (event.kind) {
     case INPUT_KIND::KeyDown:
         windows.Post(hTop, WM_KEYDOWN, event.nVirtKey, KeyDataFor(event));
@@ -42,6 +46,14 @@ void CInputRouter::Route(const INPUT_EVENT& event) {
     default:
         RouteMouse(hTop, event);
     }
+}
+
+// A window disabled under a modal dialog takes no input, but a press on it or its close
+// button brings the dialog to the front, where the person can answer it.
+void CInputRouter::OnDisabledWindow(const INPUT_EVENT& event) {
+    if (event.kind != INPUT_KIND::MouseDown && event.kind != INPUT_KIND::Close) return;
+    CWindowSystem& windows = GetWindowSystem();
+    windows.Activate(windows.ActiveWindow());
 }
 
 void CInputRouter::RouteMouse(HWND hTop, const INPUT_EVENT& event) {

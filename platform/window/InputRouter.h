@@ -2,8 +2,8 @@
 // input: a press goes to the control under the pointer (or to the dialog's own surface
 // outside every control), the release and moves to the control that took the pointer,
 // keys (WM_KEYDOWN), typed text (one WM_CHAR per character) and close requests to the
-// top-level window. Input for a disabled window (the
-// owner of a running modal dialog) is dropped.
+// top-level window. Input for a disabled window (the owner of a running modal dialog) is
+// dropped; a press or a close request there brings the dialog forward.
 #pragma once
 
 #include "platform/window/DisplayDriver.h"
@@ -13,6 +13,7 @@ public:
     void Route(const INPUT_EVENT& event);
 
 private:
+    void OnDisabledWindow(const INPUT_EVENT& event);
     void RouteMouse(HWND hTop, const INPUT_EVENT& event);
     void TrackHover(HWND hOver);
 

@@ -33,6 +33,7 @@ struct WINDOW_RECORD {
 
     // Top-level windows only.
     SURFACE_ID surface{0};
+    HWND hOwner{nullptr}; // a modal dialog's owner, kept below it
     std::u16string strFace{u"System"};
     int nPointSize{8};
     RECT rcInvalidArea{}; // part of the surface itself to repaint (background and what lies on it)

@@ -180,11 +180,19 @@ bool CWindowSystem::Show(HWND hWnd) {
         pWindow->surface = GetDisplayDriver().CreateSurface(pWindow->strText.Str(), RectWidth(pWindow->rect),
                                                             RectHeight(pWindow->rect));
         if (!pWindow->surface) return false;
+        if (const WINDOW_RECORD* pOwner = Find(pWindow->hOwner); pOwner && pOwner->surface)
+            GetDisplayDriver().SetSurfaceOwner(pWindow->surface, pOwner->surface);
     }
     pWindow->dwStyle |= WS_VISIBLE;
     GetDisplayDriver().ShowSurface(pWindow->surface);
     Invalidate(hWnd);
     return true;
+}
+
+void CWindowSystem::Activate(HWND hWnd) {
+    const WINDOW_RECORD* pWindow = Find(hWnd);
+    if (!pWindow || !pWindow->IsTopLevel() || !pWindow->IsVisible() || !pWindow->surface) return;
+    GetDisplayDriver().ActivateSurface(pWindow->surface);
 }
 
 void CWindowSystem::Invalidate(HWND hWnd, const RECT* pRect) {

@@ -56,8 +56,12 @@ public:
 
     void SetText(HWND hWnd, std::u16string_view text);
     void Enable(HWND hWnd, bool bEnable);
-    // A top-level window appears: its surface is made at its final size and shown.
+    // A top-level window appears: its surface is made at its final size and shown, above
+    // its owner's if it has one.
     bool Show(HWND hWnd);
+    // A shown top-level window comes to the front and takes the keyboard; its focused
+    // control is the one it had.
+    void Activate(HWND hWnd);
     void Invalidate(HWND hWnd, const RECT* pRect = nullptr);
 
     void SetFocus(HWND hWnd);

@@ -160,6 +160,18 @@ TEST_F(CKeypadTest, AboutBoxRunsModallyOverTheKeypad) {
     EXPECT_EQ(shown, "4");
 }
 
+TEST_F(CKeypadTest, AfterTheAboutBoxTheKeyboardPressesTheKeyThatHadTheFocus) {
+    std::string shown = "unread";
+    Tap("5"); // the tapped key takes the focus
+    Display().ClickCommandBar(ID_ABOUT);
+    Display().Key(VK_ESCAPE); // closes the about box
+    Display().Key(VK_SPACE);
+    ReadDisplay(shown);
+    Run();
+
+    EXPECT_EQ(shown, "55");
+}
+
 TEST_F(CKeypadTest, ClosingBeforeTheEngineStartedMakesNoAudioCall) {
     Display().Wait(START_MS / 2);
     Display().Close();

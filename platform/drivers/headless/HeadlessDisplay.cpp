@@ -13,6 +13,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include <deque>
+#include <map>
 #include <optional>
 
 namespace {
@@ -32,6 +33,19 @@ POINT CentreOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top 
 
 class CHeadlessDriver final : public CMemoryDisplay {
 public:
+    // The keyboard goes where a bare X server sends it: to the surface last shown or
+    // activated, and nowhere once that one is destroyed.
+    void ShowSurface(SURFACE_ID id) override {
+        CMemoryDisplay::ShowSurface(id);
+        m_keyboard = id;
+    }
+    void DestroySurface(SURFACE_ID id) override {
+        if (m_keyboard == id) m_keyboard = 0;
+        m_owners.erase(id);
+        CMemoryDisplay::DestroySurface(id);
+    }
+    void SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) override { m_owners[id] = owner; }
+    void ActivateSurface(SURFACE_ID id) override { m_keyboard = id; }
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
     void OnWindowPainted(HWND hWnd, int nCtrlID, std::u16string_view text) override {
         m_paints.push_back(PAINT_RECORD{GetClock().NowMs(), hWnd, nCtrlID, CString(text)});
@@ -45,6 +59,8 @@ public:
     std::deque<SCRIPT_STEP> m_script;
     std::vector<PAINT_RECORD> m_paints;
     std::u16string m_strClipboard;
+    SURFACE_ID m_keyboard{0};
+    std::map<SURFACE_ID, SURFACE_ID> m_owners; // modal surface to its owner
 
 private:
     void TakeStep(std::uint64_t nDeadlineMs);
@@ -102,12 +118,12 @@ void CHeadlessDriver::TakeStep(std::uint64_t nDeadlineMs) {
         m_pending.push_back(INPUT_EVENT{INPUT_KIND::MouseMove, surface, step.x, step.y});
         return;
     case STEP_KIND::Key:
-        m_pending.push_back(INPUT_EVENT{INPUT_KIND::KeyDown, surface, 0, 0, UINT(step.nValue),
+        m_pending.push_back(INPUT_EVENT{INPUT_KIND::KeyDown, m_keyboard, 0, 0, UINT(step.nValue),
                                         (step.fModifiers & FSHIFT) != 0, (step.fModifiers & FCONTROL) != 0,
                                         (step.fModifiers & FALT) != 0});
         return;
     case STEP_KIND::Text:
-        m_pending.push_back(INPUT_EVENT{INPUT_KIND::Text, surface, 0, 0, 0, false, false, false, step.text});
+        m_pending.push_back(INPUT_EVENT{INPUT_KIND::Text, m_keyboard, 0, 0, 0, false, false, false, step.text});
         return;
     case STEP_KIND::Close:
         m_pending.push_back(INPUT_EVENT{INPUT_KIND::Close, surface});
@@ -200,6 +216,18 @@ bool CHeadlessDisplay::SaveScreenshot(const std::string& path, HWND hWnd) const 
     CWindowSystem& windows = GetWindowSystem();
     const WINDOW_RECORD* pTop = hWnd ? windows.TopLevelOf(hWnd) : windows.Find(windows.ActiveWindow());
     return pTop && m_pImpl->driver.SavePng(pTop->surface, path);
+}
+
+HWND CHeadlessDisplay::KeyboardWindow() const {
+    return GetWindowSystem().TopLevelBySurface(m_pImpl->driver.m_keyboard);
+}
+
+HWND CHeadlessDisplay::OwnerWindow(HWND hWnd) const {
+    CWindowSystem& windows = GetWindowSystem();
+    const WINDOW_RECORD* pTop = windows.TopLevelOf(hWnd);
+    if (!pTop) return nullptr;
+    const auto it = m_pImpl->driver.m_owners.find(pTop->surface);
+    return it == m_pImpl->driver.m_owners.end() ? nullptr : windows.TopLevelBySurface(it->second);
 }
 
 CDisplayDriver& CHeadlessDisplay::Driver() { return m_pImpl->driver; }

@@ -45,7 +45,8 @@ public:
     CHeadlessDisplay(const CHeadlessDisplay&) = delete;
     CHeadlessDisplay& operator=(const CHeadlessDisplay&) = delete;
 
-    // Script steps, taken in order; each acts on the active (topmost enabled) window.
+    // Script steps, taken in order; each acts on the active (topmost enabled) window,
+    // except the keys and text, which go to KeyboardWindow().
     void Click(int nCtrlID);              // press and release inside control nCtrlID
     void ClickCommandBar(int nCommandID); // press and release on the command-bar button
     void ClickAt(int x, int y);           // press and release at client point (x, y)
@@ -68,6 +69,12 @@ public:
     // The paints of control nCtrlID only.
     std::vector<PAINT_RECORD> PaintsOf(int nCtrlID) const;
     void ClearPaints();
+
+    // The top-level window the keyboard goes to, as a display with no window manager
+    // gives it: the one last shown or activated; none once that one is destroyed.
+    HWND KeyboardWindow() const;
+    // The window that top-level window hWnd was shown over as its modal dialog, if any.
+    HWND OwnerWindow(HWND hWnd) const;
 
     // Writes the current contents of top-level window hWnd (the active one if null) as a PNG.
     bool SaveScreenshot(const std::string& path, HWND hWnd = nullptr) const;

@@ -9,6 +9,8 @@
 #include "platform/drivers/sdl_display/ProgramIcon.h"
 #include "platform/drivers/sdl_display/VideoBackend.h"
 #include "platform/drivers/sdl_display/WindowCanvas.h"
+#include "platform/drivers/sdl_display/WindowStacking.h"
+#include "platform/drivers/sdl_display/XErrors.h"
 #include "platform/drivers/surface/FontCache.h"
 #include "platform/drivers/surface/SurfacePainter.h"
 #include "platform/string/Utf8.h"
@@ -18,6 +20,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -42,6 +45,17 @@ struct CWindowRecord {
     bool bPainted{false};
 };
 
+// SDL 2.26 wakes a waiting SDL_WaitEvent, when another thread pushes an event, by
+// sending a message to the window the wait began on; if the main thread has destroyed
+// that window meanwhile, the message names a window that no longer exists. The events
+// that other threads push (SDL's audio threads report devices coming and going) mean
+// nothing to the window system, so they are not queued at all, and nothing wakes the
+// loop from another thread.
+void IgnoreEventsOfOtherThreads() {
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+}
+
 // SDL's window units are device pixels on X11 and the output's logical units on a scaled
 // Wayland output: the window system's are always device pixels.
 std::optional<INPUT_EVENT> MouseEvent(INPUT_KIND kind, Uint32 nWindowId, int x, int y, int nUnitPixels) {
@@ -60,6 +74,7 @@ struct CSdlDisplay::CImpl {
     VIDEO_BACKEND backend;
     int nUnitPixels{1}; // device pixels per SDL window unit
     bool bPresentFailed{false};
+    bool bFailed{false}; // no display opened, or no first window made on it
 
     ~CImpl() {
         for (auto& [id, record] : windows)
@@ -91,7 +106,10 @@ bool CSdlDisplay::CImpl::StartVideo() {
     // Keep the default end on SIGINT and SIGTERM: the dialog never asks SDL for a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     backend = StartVideoBackend();
+    bFailed = !backend.bStarted;
     if (!backend.bStarted) return false;
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) InstallXErrorHandlers(std::getenv("DISPLAY"));
+    IgnoreEventsOfOtherThreads();
     bVideoReady = true;
     const DISPLAY_SCALE scale = ReadDesktopScale();
     fonts.SetScale(scale);
@@ -155,6 +173,20 @@ void CSdlDisplay::ShowSurface(SURFACE_ID id) {
     // Whatever was painted before the window was shown appears with it.
     if (pRecord->bPainted) m_pImpl->Show(*pRecord);
 }
+
+void CSdlDisplay::SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) {
+    CWindowRecord* pModal = m_pImpl->Find(id);
+    CWindowRecord* pOwner = m_pImpl->Find(owner);
+    if (!pModal || !pOwner || pModal == pOwner) return;
+    MakeModalFor(pModal->pWindow, pOwner->pWindow);
+}
+
+void CSdlDisplay::ActivateSurface(SURFACE_ID id) {
+    CWindowRecord* pRecord = m_pImpl->Find(id);
+    if (pRecord && pRecord->bShown) ActivateWindow(pRecord->pWindow);
+}
+
+bool CSdlDisplay::Failed() const { return m_pImpl->bFailed; }
 
 void CSdlDisplay::DestroySurface(SURFACE_ID id) {
     auto it = m_pImpl->windows.find(id);

@@ -6,9 +6,10 @@
 // it. Input is read only when the window system asks for it, blocking in SDL's event wait
 // until the deadline, so an idle dialog uses no processor time.
 //
-// SDL's video subsystem starts with the first surface. Where there is no display, the
-// driver says so in one line on stderr and makes no surface, rather than let SDL open an
-// invisible offscreen window.
+// SDL's video subsystem starts with the first surface. Where there is no display, or
+// the one named does not open, the driver says so in one line on stderr and makes no
+// surface, rather than let SDL open an invisible offscreen window. On X11 it takes the
+// place of Xlib's fatal error handlers (XErrors.h).
 #pragma once
 
 #include "platform/window/DisplayDriver.h"
@@ -25,11 +26,17 @@ public:
     SURFACE_ID CreateSurface(std::u16string_view caption, int nWidth, int nHeight) override;
     void ShowSurface(SURFACE_ID id) override;
     void DestroySurface(SURFACE_ID id) override;
+    void SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) override;
+    void ActivateSurface(SURFACE_ID id) override;
     CPainter& BeginPaint(SURFACE_ID id) override;
     void Present(SURFACE_ID id) override;
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
     int GetPixelScale() override;
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
+
+    // Whether the driver found no display to open (it said which on stderr): the
+    // program could show no window, and its exit status says so.
+    bool Failed() const;
 
 private:
     struct CImpl;
