@@ -10,6 +10,7 @@
 #include "platform/drivers/sdl_display/VideoBackend.h"
 #include "platform/drivers/sdl_display/WindowCanvas.h"
 #include "platform/drivers/sdl_display/WindowStacking.h"
+#include "platform/drivers/sdl_display/X11Connection.h"
 #include "platform/drivers/sdl_display/XErrors.h"
 #include "platform/drivers/surface/FontCache.h"
 #include "platform/drivers/surface/SurfacePainter.h"
@@ -45,12 +46,10 @@ struct CWindowRecord {
     bool bPainted{false};
 };
 
-// SDL 2.26 wakes a waiting SDL_WaitEvent, when another thread pushes an event, by
-// sending a message to the window the wait began on; if the main thread has destroyed
-// that window meanwhile, the message names a window that no longer exists. The events
-// that other threads push (SDL's audio threads report devices coming and going) mean
-// nothing to the window system, so they are not queued at all, and nothing wakes the
-// loop from another thread.
+// The events that other threads push (SDL's audio threads report devices coming and
+// going) mean nothing to the window system: they are not queued at all, so no other
+// thread wakes SDL's event wait, where it is used (X11Connection.h says why it is not
+// on X11), by a message to a window the main thread may be destroying.
 void IgnoreEventsOfOtherThreads() {
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
@@ -75,6 +74,7 @@ struct CSdlDisplay::CImpl {
     int nUnitPixels{1}; // device pixels per SDL window unit
     bool bPresentFailed{false};
     bool bFailed{false}; // no display opened, or no first window made on it
+    _XDisplay* pXDisplay{nullptr}; // SDL's X connection, waited on directly (X11Connection.h)
 
     ~CImpl() {
         for (auto& [id, record] : windows)
@@ -162,6 +162,7 @@ SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, i
         return 0;
     }
     if (m_pImpl->pIcon) SDL_SetWindowIcon(pWindow, m_pImpl->pIcon);
+    if (!m_pImpl->pXDisplay) m_pImpl->pXDisplay = X11WindowOf(pWindow).pDisplay;
     return id;
 }
 
@@ -222,15 +223,22 @@ std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
     if (!m_pImpl->bVideoReady) return std::nullopt;
     for (;;) {
         SDL_Event event;
-        int nGot = 0;
-        if (nDeadlineMs == UINT64_MAX) {
-            nGot = SDL_WaitEvent(&event);
-        } else {
-            std::uint64_t nNow = GetClock().NowMs();
-            if (nNow >= nDeadlineMs) return std::nullopt;
-            std::uint64_t nWait = nDeadlineMs - nNow;
-            nGot = SDL_WaitEventTimeout(&event, nWait > INT_MAX ? INT_MAX : static_cast<int>(nWait));
+        if (m_pImpl->pXDisplay) {
+            while (SDL_PollEvent(&event))
+                if (std::optional<INPUT_EVENT> input = m_pImpl->Map(event)) return input;
         }
+        int nWaitMs = -1;
+        if (nDeadlineMs != UINT64_MAX) {
+            const std::uint64_t nNow = GetClock().NowMs();
+            if (nNow >= nDeadlineMs) return std::nullopt;
+            const std::uint64_t nWait = nDeadlineMs - nNow;
+            nWaitMs = nWait > INT_MAX ? INT_MAX : static_cast<int>(nWait);
+        }
+        if (m_pImpl->pXDisplay) {
+            WaitForX11(m_pImpl->pXDisplay, nWaitMs);
+            continue;
+        }
+        const int nGot = nWaitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, nWaitMs);
         if (!nGot) continue; // timed out (the deadline is checked above) or interrupted
         if (std::optional<INPUT_EVENT> input = m_pImpl->Map(event)) return input;
     }

@@ -1,27 +1,16 @@
-// The X11 parts speak to the server through SDL's own connection, found with
-// SDL_GetWindowWMInfo; on any other video driver only SDL's calls are made.
+// The X11 parts speak to the server through SDL's own connection; on any other video
+// driver only SDL's calls are made.
 #include "platform/drivers/sdl_display/WindowStacking.h"
 
+#include "platform/drivers/sdl_display/X11Connection.h"
+
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <string>
 
 namespace {
-
-struct X11_WINDOW {
-    Display* pDisplay{nullptr};
-    Window window{0};
-};
-
-X11_WINDOW X11WindowOf(SDL_Window* pWindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    return X11_WINDOW{info.info.x11.display, info.info.x11.window};
-}
 
 // A window manager owns the WM_Sn selection of the screen it manages.
 bool HasWindowManager(Display* pDisplay) {
