@@ -27,9 +27,10 @@ constexpr WORD VERSION_BLOCK_TEXT = 1;
 constexpr WORD VERSION_LANGUAGE = 0x0409;  // English (United States)
 constexpr WORD VERSION_CODE_PAGE = 0x04B0; // 1200, Unicode
 
-// Version 1.0.0.1 as its two DWORDs: major.minor, then build.revision.
-constexpr DWORD FILE_VERSION_MS = 0x00010000;
-constexpr DWORD FILE_VERSION_LS = 0x00000001;
+// Version 1.04, the one the about box names, as the fixed part's two DWORDs: major 1 and
+// minor 4, then build and revision 0. The text entries say it as people read it.
+constexpr DWORD FILE_VERSION_MS = 0x00010004;
+constexpr DWORD FILE_VERSION_LS = 0x00000000;
 
 struct VERSION_STRING {
     std::u16string_view key;
@@ -40,14 +41,14 @@ constexpr VERSION_STRING VERSION_STRINGS[] = {
     {u"Comments", u""},
     {u"CompanyName", u""},
     {u"FileDescription", u"APP_Tonquil WCE MFC Application"},
-    {u"FileVersion", u"1, 0, 0, 1"},
+    {u"FileVersion", u"1.04"},
     {u"InternalName", u"APP_Tonquil"},
     {u"LegalCopyright", u"Copyright (C) 2002"},
     {u"LegalTrademarks", u""},
     {u"OriginalFilename", u"Tonquil.EXE"},
     {u"PrivateBuild", u""},
     {u"ProductName", u"Tonquil Application"},
-    {u"ProductVersion", u"1, 0, 0, 1"},
+    {u"ProductVersion", u"1.04"},
     {u"SpecialBuild", u""},
 };
 

@@ -63,6 +63,10 @@ public:
     // screen, 2 on one of twice its density. Fonts (and so dialog units) scale on their own.
     virtual int GetPixelScale() { return 1; }
 
+    // Whether the driver found nowhere to show windows (it said so on stderr): a program
+    // that could show none ends with a failure status.
+    virtual bool DisplayFailed() const { return false; }
+
     // The next input event, waiting for it without using the processor until nDeadlineMs
     // of the process clock (UINT64_MAX: no deadline). nullopt when the deadline passed
     // first (a driver on the virtual clock moves it there), or when something other than

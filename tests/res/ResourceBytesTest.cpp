@@ -3,6 +3,8 @@
 #include "platform/resource/ByteReader.h"
 #include "platform/resource/IconDirectory.h"
 #include "platform/resource/Resources.h"
+#include "platform/resource/VersionRecord.h"
+#include "res/Dialogs.h"
 #include "res/Resource.h"
 
 #include <gtest/gtest.h>
@@ -216,8 +218,8 @@ TEST(VersionRecord, FixedPart) {
     const std::vector<DWORD> expected{
         0xFEEF04BD,             // signature
         0x00010000,             // structure version
-        0x00010000, 0x00000001, // file version 1.0.0.1
-        0x00010000, 0x00000001, // product version 1.0.0.1
+        0x00010004, 0x00000000, // file version 1.4.0.0: the about box's 1.04
+        0x00010004, 0x00000000, // product version 1.4.0.0
         0x3F,                   // flags mask
         0,                      // flags
         0x4,                    // VOS__WINDOWS32
@@ -246,14 +248,14 @@ TEST(VersionRecord, StringTableEntriesInOrder) {
         {u"Comments", u""},
         {u"CompanyName", u""},
         {u"FileDescription", u"APP_Tonquil WCE MFC Application"},
-        {u"FileVersion", u"1, 0, 0, 1"},
+        {u"FileVersion", u"1.04"},
         {u"InternalName", u"APP_Tonquil"},
         {u"LegalCopyright", u"Copyright (C) 2002"},
         {u"LegalTrademarks", u""},
         {u"OriginalFilename", u"Tonquil.EXE"},
         {u"PrivateBuild", u""},
         {u"ProductName", u"Tonquil Application"},
-        {u"ProductVersion", u"1, 0, 0, 1"},
+        {u"ProductVersion", u"1.04"},
         {u"SpecialBuild", u""},
     };
     std::vector<std::pair<std::u16string, std::u16string>> entries;
@@ -263,6 +265,26 @@ TEST(VersionRecord, StringTableEntriesInOrder) {
         entries.emplace_back(entry.key, TextValue(entry));
     }
     EXPECT_EQ(entries, expected);
+}
+
+// What --version prints comes from the record, and names the version the about box does.
+TEST(VersionRecord, ProductVersionIsTheAboutBoxVersion) {
+    const std::u16string strVersion = FindVersionString(u"ProductVersion");
+    EXPECT_EQ(strVersion, u"1.04");
+    EXPECT_EQ(ABOUT_TEXT.substr(0, ABOUT_TEXT.find(u'\r')), u"Tonquil v" + strVersion);
+    EXPECT_EQ(FindVersionString(u"NoSuchEntry"), u"");
+}
+
+TEST(VersionRecord, ADamagedRecordHasNoStrings) {
+    const std::span<const BYTE> bytes = FindResource(RT_VERSION, VERSION_RECORD, LANG_ENGLISH_US);
+    // Cut anywhere, the record no longer holds the length it gives: nothing is read.
+    for (std::size_t nSize = 0; nSize < bytes.size(); ++nSize) {
+        const std::u16string strValue = ReadVersionString(bytes.first(nSize), u"ProductVersion");
+        EXPECT_TRUE(strValue.empty()) << "cut at " << nSize << ": " << strValue.size() << " units";
+    }
+    std::vector<BYTE> damaged(bytes.begin(), bytes.end());
+    damaged[0] = 2; // a root shorter than its own header
+    EXPECT_EQ(ReadVersionString(damaged, u"ProductVersion"), u"");
 }
 
 TEST(VersionRecord, TranslationIsUsEnglishUnicode) {

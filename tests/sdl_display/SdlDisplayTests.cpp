@@ -65,7 +65,7 @@ TEST(SdlDisplayTest, WithoutADisplayItSaysSoInOneLineAndMakesNoSurface) {
         EXPECT_EQ(first, 0u);
         EXPECT_EQ(second, 0u);
         EXPECT_EQ(err, c.pExpected) << "one line, once";
-        EXPECT_TRUE(sdl.Failed());
+        EXPECT_TRUE(sdl.DisplayFailed());
         EXPECT_FALSE(sdl.WaitInput(UINT64_MAX).has_value()) << "no display, nothing to wait for";
         EXPECT_GT(sdl.GetFontMetrics(FONT_SPEC{u"Tahoma", 16}).nHeight, 0) << "fonts need no display";
         sdl.BeginPaint(first).Fill(RECT{0, 0, 10, 10}, Colors::Black); // harmless

@@ -123,7 +123,8 @@ void CHeadlessDriver::TakeStep(std::uint64_t nDeadlineMs) {
                                         (step.fModifiers & FALT) != 0});
         return;
     case STEP_KIND::Text:
-        m_pending.push_back(INPUT_EVENT{INPUT_KIND::Text, m_keyboard, 0, 0, 0, false, false, false, step.text});
+        m_pending.push_back(
+            INPUT_EVENT{INPUT_KIND::Text, m_keyboard, 0, 0, 0, false, false, false, step.text});
         return;
     case STEP_KIND::Close:
         m_pending.push_back(INPUT_EVENT{INPUT_KIND::Close, surface});

@@ -74,6 +74,7 @@ struct CSdlDisplay::CImpl {
     int nUnitPixels{1}; // device pixels per SDL window unit
     bool bPresentFailed{false};
     bool bFailed{false}; // no display opened, or no first window made on it
+    bool bMadeWindow{false};
     _XDisplay* pXDisplay{nullptr}; // SDL's X connection, waited on directly (X11Connection.h)
 
     ~CImpl() {
@@ -157,10 +158,13 @@ SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, i
     if (!record.pPixels || !record.canvas.Attach(pWindow, m_pImpl->backend.bRenderer, nWidth, nHeight)) {
         std::fprintf(stderr, "tonquil: cannot make a window on %s (%s)\n", SDL_GetCurrentVideoDriver(),
                      SDL_GetError());
+        // A display that opens but gives the program no first window is as good as none.
+        if (!m_pImpl->bMadeWindow) m_pImpl->bFailed = true;
         CImpl::Release(record);
         m_pImpl->windows.erase(id);
         return 0;
     }
+    m_pImpl->bMadeWindow = true;
     if (m_pImpl->pIcon) SDL_SetWindowIcon(pWindow, m_pImpl->pIcon);
     if (!m_pImpl->pXDisplay) m_pImpl->pXDisplay = X11WindowOf(pWindow).pDisplay;
     return id;
@@ -187,7 +191,7 @@ void CSdlDisplay::ActivateSurface(SURFACE_ID id) {
     if (pRecord && pRecord->bShown) ActivateWindow(pRecord->pWindow);
 }
 
-bool CSdlDisplay::Failed() const { return m_pImpl->bFailed; }
+bool CSdlDisplay::DisplayFailed() const { return m_pImpl->bFailed; }
 
 void CSdlDisplay::DestroySurface(SURFACE_ID id) {
     auto it = m_pImpl->windows.find(id);

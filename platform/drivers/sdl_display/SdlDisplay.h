@@ -33,10 +33,8 @@ public:
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
     int GetPixelScale() override;
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
-
-    // Whether the driver found no display to open (it said which on stderr): the
-    // program could show no window, and its exit status says so.
-    bool Failed() const;
+    // True when no display could be opened, or no window made on it.
+    bool DisplayFailed() const override;
 
 private:
     struct CImpl;
