@@ -30,8 +30,9 @@ constexpr KEY_ROW KEYBOARD[] = {
     {"Escape", "close the keypad"},
 };
 
-constexpr const char* EXIT_STATUSES = "Exit status: 0 once the keypad is closed; 1 when no display could be opened or\n"
-                                      "the display went away; 2 for an option it does not know.\n";
+constexpr const char* EXIT_STATUSES =
+    "Exit status: 0 once the keypad is closed; 1 when no display could be opened or\n"
+    "the display went away; 2 for an option it does not know.\n";
 
 std::string Row(const std::string& strLeft, const char* pszRight) {
     std::string strLine = "  " + strLeft;
@@ -48,7 +49,8 @@ std::string HelpPagePath() {
 } // namespace
 
 std::string UsageText() {
-    std::string strText = std::string("Usage: ") + PROGRAM_NAME + " [OPTION]...\n" + SUMMARY + "\nKeyboard:\n";
+    std::string strText =
+        std::string("Usage: ") + PROGRAM_NAME + " [OPTION]...\n" + SUMMARY + "\nKeyboard:\n";
     for (const KEY_ROW& row : KEYBOARD)
         strText += Row(row.pszKeys, row.pszAction);
     strText += "\nOptions:\n";
@@ -61,4 +63,6 @@ std::string UsageText() {
     return strText + EXIT_STATUSES;
 }
 
-std::string VersionLine() { return std::string(PROGRAM_NAME) + " " + Utf16ToUtf8(FindVersionString(u"ProductVersion")); }
+std::string VersionLine() {
+    return std::string(PROGRAM_NAME) + " " + Utf16ToUtf8(FindVersionString(u"ProductVersion"));
+}

@@ -41,7 +41,8 @@ std::optional<VERSION_BLOCK> ReadBlock(std::span<const BYTE> record, std::size_t
     block.nValue = r.Pos();
     const std::size_t nValueBytes = block.wType == BLOCK_TEXT ? 2u * block.wValueLength : block.wValueLength;
     block.nChildren = AlignedDWord(block.nValue + nValueBytes);
-    if (r.Failed() || wLength < BLOCK_HEADER_SIZE || block.nEnd > nLimit || block.nValue > block.nEnd) return std::nullopt;
+    if (r.Failed() || wLength < BLOCK_HEADER_SIZE || block.nEnd > nLimit || block.nValue > block.nEnd)
+        return std::nullopt;
     return block;
 }
 
