@@ -96,6 +96,7 @@ struct CSdlDisplay::CImpl {
     }
 
     bool StartVideo();
+    void ReportNoWindow();
     void Show(CWindowRecord& record);
     std::optional<INPUT_EVENT> Map(const SDL_Event& event);
     std::optional<INPUT_EVENT> MapWindowEvent(const SDL_WindowEvent& event);
@@ -120,6 +121,13 @@ bool CSdlDisplay::CImpl::StartVideo() {
     return true;
 }
 
+// A display that opens but gives the program no first window is as good as none.
+void CSdlDisplay::CImpl::ReportNoWindow() {
+    std::fprintf(stderr, "tonquil: cannot make a window on %s (%s)\n", SDL_GetCurrentVideoDriver(),
+                 SDL_GetError());
+    if (!bMadeWindow) bFailed = true;
+}
+
 // Copies the retained pixels to the window and puts them on screen.
 void CSdlDisplay::CImpl::Show(CWindowRecord& record) {
     if (record.canvas.Present(record.pPixels)) return;
@@ -142,8 +150,7 @@ SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, i
         SDL_CreateWindow(Utf16ToUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          (nWidth + nUnit - 1) / nUnit, (nHeight + nUnit - 1) / nUnit, dwFlags);
     if (!pWindow) {
-        std::fprintf(stderr, "tonquil: cannot make a window on %s (%s)\n", SDL_GetCurrentVideoDriver(),
-                     SDL_GetError());
+        m_pImpl->ReportNoWindow();
         return 0;
     }
     const SURFACE_ID id = SDL_GetWindowID(pWindow);
@@ -156,10 +163,7 @@ SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, i
         SDL_CreateRGBSurfaceWithFormatFrom(record.pixels.pixels.data(), nWidth, nHeight, SURFACE_DEPTH,
                                            nWidth * int(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
     if (!record.pPixels || !record.canvas.Attach(pWindow, m_pImpl->backend.bRenderer, nWidth, nHeight)) {
-        std::fprintf(stderr, "tonquil: cannot make a window on %s (%s)\n", SDL_GetCurrentVideoDriver(),
-                     SDL_GetError());
-        // A display that opens but gives the program no first window is as good as none.
-        if (!m_pImpl->bMadeWindow) m_pImpl->bFailed = true;
+        m_pImpl->ReportNoWindow();
         CImpl::Release(record);
         m_pImpl->windows.erase(id);
         return 0;
