@@ -1,11 +1,12 @@
-// SDL windows over memory surfaces. Events are mapped by table: the key table names the
-// only keys the window system acts on; everything else SDL reports is either handled
+// SDL windows over memory surfaces. Events are mapped to input: the pointer here, the
+// keyboard and typed text in KeyInput.cpp; everything else SDL reports is either handled
 // here (an exposed window is shown again) or dropped.
 #include "platform/drivers/sdl_display/SdlDisplay.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/Messages.h"
+#include "platform/drivers/sdl_display/Clipboard.h"
 #include "platform/drivers/sdl_display/DesktopScale.h"
+#include "platform/drivers/sdl_display/KeyInput.h"
 #include "platform/drivers/sdl_display/ProgramIcon.h"
 #include "platform/drivers/sdl_display/VideoBackend.h"
 #include "platform/drivers/sdl_display/WindowCanvas.h"
@@ -28,14 +29,6 @@ namespace {
 
 constexpr int SURFACE_DEPTH = 32;
 
-struct KEY_MAPPING {
-    SDL_Keycode nKey;
-    UINT nVirtKey;
-};
-constexpr KEY_MAPPING KEY_TABLE[] = {
-    {SDLK_TAB, VK_TAB},         {SDLK_SPACE, VK_SPACE},   {SDLK_RETURN, VK_RETURN},
-    {SDLK_KP_ENTER, VK_RETURN}, {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_F1, VK_F1},
-};
 
 struct CWindowRecord {
     SDL_Window* pWindow{nullptr};
@@ -227,6 +220,14 @@ int CSdlDisplay::GetPixelScale() {
     return m_pImpl->fonts.Scale().nPixels;
 }
 
+std::u16string CSdlDisplay::GetClipboardText(std::size_t nMaxUnits) {
+    return m_pImpl->bVideoReady ? ReadClipboardText(nMaxUnits) : std::u16string();
+}
+
+void CSdlDisplay::SetClipboardText(std::u16string_view text) {
+    if (m_pImpl->bVideoReady) WriteClipboardText(text);
+}
+
 std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
     if (!m_pImpl->bVideoReady) return std::nullopt;
     for (;;) {
@@ -263,16 +264,9 @@ std::optional<INPUT_EVENT> CSdlDisplay::CImpl::Map(const SDL_Event& event) {
         return MouseEvent(INPUT_KIND::MouseMove, event.motion.windowID, event.motion.x, event.motion.y,
                           nUnitPixels);
     case SDL_KEYDOWN:
-        if (event.key.repeat) return std::nullopt;
-        for (const KEY_MAPPING& mapping : KEY_TABLE)
-            if (mapping.nKey == event.key.keysym.sym)
-                return INPUT_EVENT{INPUT_KIND::KeyDown,
-                                   event.key.windowID,
-                                   0,
-                                   0,
-                                   mapping.nVirtKey,
-                                   (event.key.keysym.mod & KMOD_SHIFT) != 0};
-        return std::nullopt;
+        return KeyDownEvent(event.key);
+    case SDL_TEXTINPUT:
+        return TextEvent(event.text);
     case SDL_WINDOWEVENT:
         return MapWindowEvent(event.window);
     default:

@@ -33,6 +33,8 @@ public:
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
     int GetPixelScale() override;
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
+    std::u16string GetClipboardText(std::size_t nMaxUnits) override;
+    void SetClipboardText(std::u16string_view text) override;
     // True when no display could be opened, or no window made on it.
     bool DisplayFailed() const override;
 
