@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure bench clean format
+.PHONY: run test build deps configure bench clean format screenshot
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,13 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE e2e
 	ctest --test-dir $(BUILD) --output-on-failure -L e2e
+
+# The README's picture, also the software centres' screenshot: the keypad mid-replay,
+# drawn headless with the program's own code. Run it after changing how the keypad looks.
+screenshot: configure
+	cmake --build $(BUILD) --target tonquil-screenshot -j $(JOBS)
+	mkdir -p res/screenshots
+	$(BUILD)/tools/screenshot/tonquil-screenshot res/screenshots/keypad-replay.png
 
 bench: build
 	scripts/run-benchmarks $(BUILD)

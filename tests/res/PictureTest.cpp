@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -232,16 +234,30 @@ TEST(Pictures, IconsShowATelephone) {
     }
 }
 
-TEST(Pictures, DesktopIconsAreTheProgramsIcons) {
+// Every size of the icon theme is one of the program's icon images made larger by a
+// whole number, each pixel a square of that many: the pixel-art stays crisp.
+TEST(Pictures, DesktopIconsAreTheProgramsIconsScaledByWholeNumbers) {
     struct CASE {
-        const char* pszSize;
-        WORD wId;
+        int nSize;
+        WORD wId; // the icon image it is made from: 1 the 32-pixel one, 2 the 16-pixel one
+        int nScale;
     };
-    for (const CASE& c : {CASE{"32x32", 1}, CASE{"16x16", 2}}) {
+    constexpr CASE CASES[] = {{16, 2, 1}, {32, 1, 1}, {48, 2, 3}, {64, 1, 2}, {128, 1, 4}, {256, 1, 8}};
+    for (const CASE& c : CASES) {
+        const std::string size = std::to_string(c.nSize);
         const std::string path =
-            std::string(TONQUIL_DESKTOP_ICON_DIR) + "/" + c.pszSize + "/apps/tonquil.png";
+            std::string(TONQUIL_DESKTOP_ICON_DIR) + "/" + size + "x" + size + "/apps/tonquil.png";
         const std::optional<RGBA_IMAGE> exported = ReadPng(path);
         ASSERT_TRUE(exported) << path;
-        EXPECT_TRUE(*exported == IconImage(c.wId)) << path;
+        const RGBA_IMAGE source = IconImage(c.wId);
+        ASSERT_EQ(exported->nWidth, c.nSize) << path;
+        ASSERT_EQ(exported->nHeight, c.nSize) << path;
+        int nWrong = 0;
+        for (int y = 0; y < c.nSize; ++y)
+            for (int x = 0; x < c.nSize; ++x)
+                if (!std::equal(exported->At(x, y), exported->At(x, y) + 4,
+                                source.At(x / c.nScale, y / c.nScale)))
+                    ++nWrong;
+        EXPECT_EQ(nWrong, 0) << path;
     }
 }

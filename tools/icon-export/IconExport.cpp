@@ -1,8 +1,9 @@
 // Writes one of the program's icon images as a PNG, for the desktop's icon theme.
 //
 // Run at build time: tonquil-icon-export SIZE OUT.png. The image is the program's icon
-// group's image of that size, found and decoded by the same code that draws it in the
-// about box and puts it on the window, so the desktop shows the same telephone.
+// group's image of that size, or one of its images enlarged by a whole number to it,
+// found and decoded by the same code that draws it in the about box and puts it on the
+// window, so the desktop shows the same telephone.
 #include "platform/png/PngWriter.h"
 #include "platform/resource/IconDirectory.h"
 #include "platform/resource/RgbaImage.h"
@@ -21,19 +22,29 @@ int ParseSize(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
-// The program's icon image exactly nSize pixels square.
-std::optional<RGBA_IMAGE> IconOfSize(int nSize) {
-    if (nSize <= 0) return std::nullopt;
-    std::optional<RGBA_IMAGE> image = DecodeIconImage(FindIconImage(FindProgramIconGroup(), nSize, nSize));
-    if (!image || image->nWidth != nSize || image->nHeight != nSize) return std::nullopt;
+// The program's icon image exactly nSide pixels square, or nullopt.
+std::optional<RGBA_IMAGE> IconImageOfSide(int nSide) {
+    std::optional<RGBA_IMAGE> image = DecodeIconImage(FindIconImage(FindProgramIconGroup(), nSide, nSide));
+    if (!image || image->nWidth != nSide || image->nHeight != nSide) return std::nullopt;
     return image;
+}
+
+// The icon nSize pixels square: the largest of the program's icon images whose side
+// divides nSize, each pixel made a square of the quotient, so the pixel-art stays crisp.
+std::optional<RGBA_IMAGE> IconOfSize(int nSize) {
+    for (int nScale = 1; nScale <= nSize; ++nScale) {
+        if (nSize % nScale != 0) continue;
+        if (std::optional<RGBA_IMAGE> image = IconImageOfSide(nSize / nScale))
+            return EnlargeImage(*image, nScale);
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: tonquil-icon-export 32|16 OUT.png\n");
+        std::fprintf(stderr, "usage: tonquil-icon-export SIZE OUT.png\n");
         return 2;
     }
     const std::optional<RGBA_IMAGE> image = IconOfSize(ParseSize(argv[1]));

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int SURFACE_DEPTH = 32;
 
-
 struct CWindowRecord {
     SDL_Window* pWindow{nullptr};
     SURFACE_PIXELS pixels;
