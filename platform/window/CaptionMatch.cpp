@@ -6,11 +6,14 @@ namespace {
 
 char16_t FoldCase(char16_t ch) { return ch >= u'a' && ch <= u'z' ? char16_t(ch - u'a' + u'A') : ch; }
 
+// An enabled, visible push button with a caption of one character.
+bool IsCharacterButton(const WINDOW_RECORD& control) {
+    return control.windowClass == WINDOW_CLASS::Button && control.IsVisible() && control.IsEnabled() &&
+           control.strText.Str().size() == 1;
+}
+
 bool IsCaptioned(const WINDOW_RECORD& control, char16_t ch) {
-    if (control.windowClass != WINDOW_CLASS::Button || !control.IsVisible() || !control.IsEnabled())
-        return false;
-    const std::u16string_view caption = control.strText.Str();
-    return caption.size() == 1 && FoldCase(caption.front()) == FoldCase(ch);
+    return IsCharacterButton(control) && FoldCase(control.strText.Str().front()) == FoldCase(ch);
 }
 
 } // namespace
@@ -22,4 +25,13 @@ HWND ButtonByCaption(HWND hDlg, char16_t ch) {
     for (HWND hChild : pDlg->children)
         if (IsCaptioned(*windows.Find(hChild), ch)) return hChild;
     return nullptr;
+}
+
+bool HasCharacterButtons(HWND hDlg) {
+    CWindowSystem& windows = GetWindowSystem();
+    const WINDOW_RECORD* pDlg = windows.Find(hDlg);
+    if (!pDlg) return false;
+    for (HWND hChild : pDlg->children)
+        if (IsCharacterButton(*windows.Find(hChild))) return true;
+    return false;
 }

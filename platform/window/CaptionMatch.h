@@ -8,3 +8,6 @@
 
 // The push button of dialog hDlg captioned ch, the first in template order, or nullptr.
 HWND ButtonByCaption(HWND hDlg, char16_t ch);
+
+// Whether any push button of dialog hDlg is captioned by one character.
+bool HasCharacterButtons(HWND hDlg);

@@ -93,6 +93,8 @@ void ShowNote(HWND hDlg, std::u16string_view note) {
 } // namespace
 
 void PasteCaptions(HWND hDlg) {
+    // A dialog with no button a character names (an about box) has nothing to paste into.
+    if (!HasCharacterButtons(hDlg)) return;
     // One more than the limit is read, so that a longer text is seen to be too long.
     const std::u16string text = GetDisplayDriver().GetClipboardText(MAX_PASTE_CHARS + 1);
     std::u16string refusal;

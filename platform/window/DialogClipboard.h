@@ -6,7 +6,8 @@
 // on a keypad. A paste happens whole or not at all: a character that names no button,
 // more than MAX_PASTE_KEYS keys or more than MAX_PASTE_CHARS characters press nothing,
 // and the dialog's tool tip says why for NOTE_SHOW_MS, under the dialog's text line.
-// Only that many characters of the clipboard are ever read, however large it is.
+// Only that many characters of the clipboard are ever read, however large it is. In a
+// dialog with no button captioned by one character a paste does nothing.
 //
 // Copy puts the text of the dialog's text line on the clipboard: its first static text
 // control (a keypad's display). An empty text line copies nothing.

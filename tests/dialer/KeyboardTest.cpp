@@ -234,6 +234,28 @@ TEST_F(CKeypadTest, ATypedKeyShowsItsButtonPressedForAMomentAsATapWould) {
     EXPECT_EQ(times, (std::vector<std::uint64_t>{0, CButtonControl::KEY_PRESS_SHOW_MS}));
 }
 
+TEST_F(CKeyboardTest, APasteInTheAboutBoxDoesNothing) {
+    bool bAboutUp = false;
+    bool bNote = true;
+    Display().SetClipboardText(u"12");
+    Display().Chord(FCONTROL, 'I');
+    Display().Chord(FCONTROL, 'V');
+    Display().Call([&] {
+        CWindowSystem& windows = GetWindowSystem();
+        const WINDOW_RECORD* pAbout = windows.Find(windows.ActiveWindow());
+        bAboutUp = pAbout && pAbout->hWnd != Dialog().m_hWnd;
+        const WINDOW_RECORD* pTip = pAbout ? windows.Find(pAbout->hToolTip) : nullptr;
+        bNote = pTip && pTip->IsVisible();
+    });
+    Display().Key(VK_ESCAPE);
+    Display().Call([&] { m_dialed = DisplayText(); });
+    Run();
+
+    EXPECT_TRUE(bAboutUp);
+    EXPECT_FALSE(bNote);
+    EXPECT_EQ(m_dialed, "");
+}
+
 TEST_F(CKeyboardTest, ANoteOnARefusedPasteGoesAfterItsTime) {
     std::string early, late;
     Display().SetClipboardText(u"12x");
