@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* PROGRAM_NAME = "tonquil";
 constexpr const char* HELP_PAGE_FROM_EXE = "../share/tonquil/help/Tonquil.htm";
-constexpr std::size_t KEY_COLUMN = 20; // where the second column of a table starts
+constexpr std::size_t KEY_COLUMN = 26; // where the second column of a table starts
 
 constexpr const char* SUMMARY =
     "A sixteen-key DTMF keypad: tap 0-9, *, # and A-D to compose a sequence on the display,\n"
@@ -24,10 +24,19 @@ struct KEY_ROW {
     const char* pszAction;
 };
 constexpr KEY_ROW KEYBOARD[] = {
+    {"0-9, *, #, A-D", "press that key, on any layout or the numeric keypad"},
+    {"Backspace", "take off the last key"},
+    {"Delete", "clear the display"},
+    {"Ctrl+V, Shift+Insert", "paste a number; spaces and - . ( ) / are skipped"},
+    {"Ctrl+C, Ctrl+Insert", "copy the sequence"},
+    {"Ctrl+R", "replay, 300 ms a tone"},
+    {"Ctrl+Shift+R", "slow replay, 500 ms a tone"},
+    {"Ctrl+F", "fast replay, 160 ms a tone"},
+    {"Ctrl+I", "show the about box"},
+    {"F1", "open the help page"},
     {"Tab, Shift+Tab", "move between the keys"},
     {"Space, Enter", "press the key that has the focus"},
-    {"F1", "open the help page"},
-    {"Escape", "close the keypad"},
+    {"Escape, Ctrl+W, Ctrl+Q", "close the keypad"},
 };
 
 constexpr const char* EXIT_STATUSES =
