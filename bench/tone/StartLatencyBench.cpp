@@ -1,10 +1,16 @@
 // PlayKey to the first device callback that carries the key's samples, through the SDL
 // driver and a real sound server, against one device buffer measured in the same run
-// (the interval between callbacks that each start one 256-frame buffer). Goal: at most
+// (the interval between callbacks that each start one device buffer). Goal: at most
 // one device buffer. Run it under scripts/with-sound-server.
+//
+// The driver is the benchmark build of the program's own (platform_audio_sdl_probed):
+// the same source with the buffer-start probe compiled in, which calls
+// OnBufferStartProbe below on the audio thread.
 #include "tone/DtmfPlayer.h"
 
+#include "platform/drivers/sdl_audio/BufferStartProbe.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
+#include "platform/drivers/sdl_audio/ServerBuffer.h"
 #include "platform/drivers/steady_clock/SteadyClock.h"
 
 #include <benchmark/benchmark.h>
@@ -13,9 +19,10 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
-constexpr int DEVICE_BUFFER_FRAMES = 256;
+const unsigned DEVICE_BUFFER_FRAMES = DeviceBufferFrames(DTMF_SAMPLE_RATE);
 constexpr int PERIOD_BUFFERS = 64;
 constexpr int PERIOD_SKIP = 8; // the server may take the first buffers in a burst
 constexpr double GOAL_RATIO = 1.0;
@@ -29,7 +36,9 @@ std::atomic<CSteady::rep> g_nWatchedStart{0};
 CSteady::rep g_periodStarts[PERIOD_BUFFERS];
 std::atomic<int> g_nPeriodStarts{0};
 
-void OnBufferStart(const WAVEHDR* pwh) {
+} // namespace
+
+void OnBufferStartProbe(const WAVEHDR* pwh) {
     const CSteady::rep nNow = CSteady::now().time_since_epoch().count();
     if (pwh->lpData == g_pWatchedData.load(std::memory_order_acquire))
         g_nWatchedStart.store(nNow, std::memory_order_release);
@@ -38,6 +47,8 @@ void OnBufferStart(const WAVEHDR* pwh) {
     if (n < PERIOD_BUFFERS) g_periodStarts[n] = nNow;
     g_nPeriodStarts.store(n + 1, std::memory_order_release);
 }
+
+namespace {
 
 double Seconds(CSteady::rep nTicks) {
     return std::chrono::duration<double>(CSteady::duration(nTicks)).count();
@@ -48,13 +59,14 @@ double g_dLatency = 0.0;
 double g_dPeriod = 0.0;
 
 double MeasureDevicePeriod(HWAVEOUT hwo) {
-    static short s_samples[PERIOD_BUFFERS][DEVICE_BUFFER_FRAMES];
+    static std::vector<short> s_samples[PERIOD_BUFFERS];
     static WAVEHDR s_hdrs[PERIOD_BUFFERS];
     g_nPeriodStarts.store(0);
     for (int i = 0; i < PERIOD_BUFFERS; ++i) {
+        s_samples[i].assign(DEVICE_BUFFER_FRAMES, 0);
         s_hdrs[i] = WAVEHDR{};
-        s_hdrs[i].lpData = reinterpret_cast<char*>(s_samples[i]);
-        s_hdrs[i].dwBufferLength = sizeof s_samples[i];
+        s_hdrs[i].lpData = reinterpret_cast<char*>(s_samples[i].data());
+        s_hdrs[i].dwBufferLength = static_cast<DWORD>(DEVICE_BUFFER_FRAMES * sizeof(short));
         s_hdrs[i].dwUser = PERIOD_MARK;
         waveOutPrepareHeader(hwo, &s_hdrs[i], sizeof(WAVEHDR));
     }
@@ -116,7 +128,6 @@ int main(int argc, char** argv) {
     CSteadyClock clock;
     CScopedClock clockScope(clock);
     CScopedWaveOutDriver audioScope(g_driver);
-    g_driver.SetBufferStartHook(&OnBufferStart);
     if (waveOutGetNumDevs() == 0) {
         std::puts("tone_start_latency: no sound output device; run it under scripts/with-sound-server");
         return 0;

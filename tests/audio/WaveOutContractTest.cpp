@@ -1,6 +1,7 @@
 // The waveform-audio calls' rules, kept alike by the recording fake and the SDL driver
-// (tests/sdl_audio): null handles, refused formats, unprepared or empty buffers, buffers
-// still queued, and completions on the service's own thread.
+// (tests/sdl_audio): handles that name no device (null, or closed), refused formats,
+// unprepared or empty buffers, buffers still queued, and completions on the service's
+// own thread.
 #include "tests/support/WaveOutContract.h"
 #include "platform/audio/WaveOut.h"
 #include "platform/drivers/fake_audio/FakeWaveOut.h"
@@ -13,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-TEST(FakeWaveOut, NullHandlesAndRefusedFormats) {
+TEST(FakeWaveOut, DeadHandlesAndRefusedFormats) {
     CVirtualClock clock;
     CScopedClock clockScope(clock);
     CFakeWaveOut fake;
-    ExpectNullHandleRefused(fake);
+    ExpectDeadHandlesRefused(fake);
     ExpectFormatsRefused(fake);
     // The playable ones open: 8 and 16 bits, one and two channels.
     for (const WAVEFORMATEX& wfx : {Pcm(1, 8), Pcm(2, 8), Pcm(1, 16), Pcm(2, 16)}) {

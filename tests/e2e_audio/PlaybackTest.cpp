@@ -5,20 +5,28 @@
 // waveforms bit for bit: each key sounds as the first M samples of its waveform, M about
 // one tone interval (the cut lands on a device buffer), then silence until the next key.
 // multimon-ng then decodes the recording.
+//
+// A loaded machine can starve the sound server for a few milliseconds (an underrun: it
+// plays silence, then goes on with the same tone where it stopped). When a recording
+// shows that, the replay runs once more and the dropout is reported; any other fault
+// fails at once.
 #include "tone/DtmfPlayer.h"
 
 #include "platform/audio/WaveOut.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
+#include "platform/drivers/sdl_audio/ServerBuffer.h"
 #include "platform/drivers/steady_clock/SteadyClock.h"
 #include "tests/support/SinkCapture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -29,7 +37,34 @@ constexpr DWORD TONE_MS = 160; // the fast replay
 constexpr DWORD GAP_MS = 25;
 constexpr DWORD STREAM_SETTLE_MS = 500;
 constexpr int TONE_SAMPLES = 7072;
-constexpr int DEVICE_BUFFER = 256;
+const int DEVICE_BUFFER = static_cast<int>(DeviceBufferFrames(DTMF_SAMPLE_RATE));
+constexpr int ATTEMPTS = 2;
+constexpr int RESUMED_SAMPLES = 64; // a tone that goes on after a gap this long was starved
+
+// How one key sounded in a recording, from sample at on.
+struct KEY_SOUND {
+    std::size_t nStart{0}; // where the key began
+    int nSounded{0};       // samples equal to the start of its waveform
+    bool bDropout{false};  // silence, then the same tone went on
+};
+
+KEY_SOUND FindKey(const std::vector<short>& samples, std::size_t at, const short* pWave) {
+    KEY_SOUND key;
+    while (at < samples.size() && samples[at] == 0)
+        ++at;
+    key.nStart = at;
+    while (at + key.nSounded < samples.size() && key.nSounded < DTMF_KEY_SAMPLES &&
+           samples[at + key.nSounded] == pWave[key.nSounded])
+        ++key.nSounded;
+    std::size_t after = at + key.nSounded;
+    while (after < samples.size() && samples[after] == 0)
+        ++after;
+    if (after == at + key.nSounded || after + RESUMED_SAMPLES > samples.size()) return key;
+    if (key.nSounded + RESUMED_SAMPLES > DTMF_KEY_SAMPLES) return key;
+    key.bDropout = std::equal(pWave + key.nSounded, pWave + key.nSounded + RESUMED_SAMPLES,
+                              samples.begin() + static_cast<std::ptrdiff_t>(after));
+    return key;
+}
 
 void WriteWav(const std::string& strPath, const std::vector<short>& samples) {
     std::ofstream out(strPath, std::ios::binary);
@@ -59,14 +94,18 @@ TEST_F(PlaybackTest, CapturedSamplesAreTheKeyWaveformsAndDecode) {
     ASSERT_NE(std::getenv("TONQUIL_SINK_MONITOR"), nullptr) << "run me under scripts/with-sound-server";
     ASSERT_GE(waveOutGetNumDevs(), 1u);
 
-    CCapture capture;
-    const std::string strRaw = (m_temp.Path() / "capture.raw").string();
-    ASSERT_TRUE(capture.Start(strRaw));
-    {
-        CDtmfPlayer player;
+    std::unique_ptr<CDtmfPlayer> pPlayer;
+    std::vector<short> samples;
+    for (int nAttempt = 1;; ++nAttempt) {
+        CCapture capture;
+        const std::string strRaw = (m_temp.Path() / "capture.raw").string();
+        ASSERT_TRUE(capture.Start(strRaw));
+        pPlayer.reset(); // a replay once more begins as the first did, on a fresh device
+        pPlayer = std::make_unique<CDtmfPlayer>();
+        CDtmfPlayer& player = *pPlayer;
         player.Initialize();
-        // The keypad opens its device well before the first replay; a stream that has just
-        // started may still lose its first milliseconds to the server catching up.
+        // The keypad opens its device well before the first replay; a stream that has
+        // just started may still lose its first milliseconds to the server catching up.
         Sleep(STREAM_SETTLE_MS);
         // A fast replay, timed by the real clock.
         for (const char* p = ALL_KEYS.c_str(); *p; ++p) {
@@ -78,40 +117,44 @@ TEST_F(PlaybackTest, CapturedSamplesAreTheKeyWaveformsAndDecode) {
         player.StopTone();
         Sleep(200); // the server's own latency before the last samples reach the monitor
         capture.Stop();
-        const std::vector<short> samples = ReadSamples(strRaw);
-
-        // Each key: a stretch equal to the start of its waveform, then silence.
+        samples = ReadSamples(strRaw);
         std::size_t at = 0;
+        std::string strDropouts;
         for (const char* p = ALL_KEYS.c_str(); *p; ++p) {
-            SCOPED_TRACE(std::string("key ") + *p);
-            while (at < samples.size() && samples[at] == 0)
-                ++at;
-            ASSERT_LT(at, samples.size()) << "the key never sounded";
-            const short* pWave = player.GetKeyWave(CDtmfPlayer::KeyIndex(*p));
-            int nSounded = 0;
-            while (at + nSounded < samples.size() && nSounded < DTMF_KEY_SAMPLES &&
-                   samples[at + nSounded] == pWave[nSounded])
-                ++nSounded;
-            // A cut lands on a device buffer; allow a few either way for the server's timing.
-            EXPECT_GT(nSounded, TONE_SAMPLES - 4 * DEVICE_BUFFER);
-            EXPECT_LT(nSounded, TONE_SAMPLES + 8 * DEVICE_BUFFER);
-            at += nSounded;
-            // What follows the cut is silence, not stray samples.
-            if (at < samples.size()) {
-                EXPECT_EQ(samples[at], 0) << "at sample " << at;
-            }
+            const KEY_SOUND key = FindKey(samples, at, player.GetKeyWave(CDtmfPlayer::KeyIndex(*p)));
+            if (key.bDropout) strDropouts += std::string(" key ") + *p;
+            at = key.nStart + static_cast<std::size_t>(key.nSounded);
         }
-        while (at < samples.size() && samples[at] == 0)
-            ++at;
-        EXPECT_EQ(at, samples.size()) << "samples after the last key";
-
-        const std::string strWav = (m_temp.Path() / "capture.wav").string();
-        WriteWav(strWav, samples);
-        std::string strDecoded;
-        const std::string strOut =
-            CommandOutput("multimon-ng -q -c -a DTMF -t wav " + strWav + " 2>/dev/null");
-        for (std::size_t i = strOut.find("DTMF: "); i != std::string::npos; i = strOut.find("DTMF: ", i + 1))
-            strDecoded += strOut[i + 6];
-        EXPECT_EQ(strDecoded, ALL_KEYS);
+        if (strDropouts.empty() || nAttempt == ATTEMPTS) break;
+        std::printf("the sound server was starved (dropouts in%s); once more\n", strDropouts.c_str());
     }
+
+    // Each key: a stretch equal to the start of its waveform, then silence.
+    const CDtmfPlayer& player = *pPlayer;
+    std::size_t at = 0;
+    for (const char* p = ALL_KEYS.c_str(); *p; ++p) {
+        SCOPED_TRACE(std::string("key ") + *p);
+        const KEY_SOUND key = FindKey(samples, at, player.GetKeyWave(CDtmfPlayer::KeyIndex(*p)));
+        ASSERT_LT(key.nStart, samples.size()) << "the key never sounded";
+        EXPECT_FALSE(key.bDropout) << "silence inside the tone";
+        // A cut lands on a device buffer: a buffer early, or one or two late.
+        EXPECT_GE(key.nSounded, TONE_SAMPLES - DEVICE_BUFFER);
+        EXPECT_LE(key.nSounded, TONE_SAMPLES + 2 * DEVICE_BUFFER);
+        at = key.nStart + static_cast<std::size_t>(key.nSounded);
+        // What follows the cut is silence, not stray samples.
+        if (at < samples.size()) {
+            EXPECT_EQ(samples[at], 0) << "at sample " << at;
+        }
+    }
+    while (at < samples.size() && samples[at] == 0)
+        ++at;
+    EXPECT_EQ(at, samples.size()) << "samples after the last key";
+
+    const std::string strWav = (m_temp.Path() / "capture.wav").string();
+    WriteWav(strWav, samples);
+    std::string strDecoded;
+    const std::string strOut = CommandOutput("multimon-ng -q -c -a DTMF -t wav " + strWav + " 2>/dev/null");
+    for (std::size_t i = strOut.find("DTMF: "); i != std::string::npos; i = strOut.find("DTMF: ", i + 1))
+        strDecoded += strOut[i + 6];
+    EXPECT_EQ(strDecoded, ALL_KEYS);
 }

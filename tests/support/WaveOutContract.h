@@ -1,7 +1,8 @@
 // The rules every waveform-audio driver keeps, as checks a suite runs against its driver:
-// null handles fail without touching the buffer; formats the service cannot play, a
-// missing handle or format, and unknown flags are refused. NoteDone is a callback that
-// notes each finished buffer and the thread it was reported on.
+// handles that name no open device (null, or a closed device's, never reused) fail
+// without touching the buffer; formats the service cannot play, a missing handle or
+// format, and unknown flags are refused. NoteDone is a callback that notes each finished
+// buffer and the thread it was reported on.
 #pragma once
 
 #include "platform/audio/WaveOut.h"
@@ -45,20 +46,52 @@ inline void NoteDone(HWAVEOUT, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR dwPara
     pLog->emplace_back(reinterpret_cast<WAVEHDR*>(dwParam1), std::this_thread::get_id());
 }
 
-// Every call with a null handle fails without touching the buffer.
-inline void ExpectNullHandleRefused(CWaveOutDriver& driver) {
+// Each call that takes a handle, and the flags its buffer has before it.
+struct HANDLE_CALL {
+    const char* pszName;
+    DWORD dwFlagsBefore;
+    MMRESULT (*pfnCall)(CWaveOutDriver& driver, HWAVEOUT hwo, WAVEHDR& hdr);
+};
+
+inline constexpr HANDLE_CALL HANDLE_CALLS[] = {
+    {"prepare", 0,
+     [](CWaveOutDriver& d, HWAVEOUT h, WAVEHDR& hdr) { return d.PrepareHeader(h, &hdr, sizeof hdr); }},
+    {"write", WHDR_PREPARED,
+     [](CWaveOutDriver& d, HWAVEOUT h, WAVEHDR& hdr) { return d.Write(h, &hdr, sizeof hdr); }},
+    {"unprepare", WHDR_PREPARED,
+     [](CWaveOutDriver& d, HWAVEOUT h, WAVEHDR& hdr) { return d.UnprepareHeader(h, &hdr, sizeof hdr); }},
+    {"reset", 0, [](CWaveOutDriver& d, HWAVEOUT h, WAVEHDR&) { return d.Reset(h); }},
+    {"close", 0, [](CWaveOutDriver& d, HWAVEOUT h, WAVEHDR&) { return d.Close(h); }},
+};
+
+// Every call on hwo fails without touching its buffer.
+inline void ExpectHandleRefused(CWaveOutDriver& driver, HWAVEOUT hwo) {
     short samples[4] = {};
-    WAVEHDR hdr{};
-    hdr.lpData = reinterpret_cast<char*>(samples);
-    hdr.dwBufferLength = sizeof samples;
-    EXPECT_EQ(driver.PrepareHeader(nullptr, &hdr, sizeof hdr), MMSYSERR_INVALHANDLE);
-    EXPECT_EQ(hdr.dwFlags, 0u);
-    hdr.dwFlags = WHDR_PREPARED;
-    EXPECT_EQ(driver.Write(nullptr, &hdr, sizeof hdr), MMSYSERR_INVALHANDLE);
-    EXPECT_EQ(driver.UnprepareHeader(nullptr, &hdr, sizeof hdr), MMSYSERR_INVALHANDLE);
-    EXPECT_EQ(hdr.dwFlags, WHDR_PREPARED);
-    EXPECT_EQ(driver.Reset(nullptr), MMSYSERR_INVALHANDLE);
-    EXPECT_EQ(driver.Close(nullptr), MMSYSERR_INVALHANDLE);
+    for (const HANDLE_CALL& call : HANDLE_CALLS) {
+        SCOPED_TRACE(call.pszName);
+        WAVEHDR hdr{};
+        hdr.lpData = reinterpret_cast<char*>(samples);
+        hdr.dwBufferLength = sizeof samples;
+        hdr.dwFlags = call.dwFlagsBefore;
+        EXPECT_EQ(call.pfnCall(driver, hwo, hdr), MMSYSERR_INVALHANDLE);
+        EXPECT_EQ(hdr.dwFlags, call.dwFlagsBefore);
+        EXPECT_EQ(hdr.lpNext, nullptr);
+    }
+}
+
+// Handles that name no open device: the null handle, and the handle of a device that
+// closed, even once another has opened (a handle reused would be live again).
+inline void ExpectDeadHandlesRefused(CWaveOutDriver& driver) {
+    ExpectHandleRefused(driver, nullptr);
+    const WAVEFORMATEX wfx = Pcm(1, 16);
+    HWAVEOUT hwoClosed = nullptr;
+    HWAVEOUT hwoOpen = nullptr;
+    ASSERT_EQ(driver.Open(&hwoClosed, 0, &wfx, 0, 0, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+    ASSERT_EQ(driver.Close(hwoClosed), MMSYSERR_NOERROR);
+    ASSERT_EQ(driver.Open(&hwoOpen, 0, &wfx, 0, 0, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+    EXPECT_NE(hwoOpen, hwoClosed);
+    ExpectHandleRefused(driver, hwoClosed);
+    EXPECT_EQ(driver.Close(hwoOpen), MMSYSERR_NOERROR);
 }
 
 inline void ExpectFormatsRefused(CWaveOutDriver& driver) {

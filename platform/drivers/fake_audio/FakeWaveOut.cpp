@@ -7,12 +7,13 @@
 #include <algorithm>
 
 struct CFakeWaveOut::CDevice {
+    HWAVEOUT hwo{nullptr}; // a serial number, never reused, as the real service's
     UINT uDeviceID{0};
     WAVEOUTCALLBACK pfnCallback{nullptr};
     DWORD_PTR dwInstance{0};
     std::deque<WAVEHDR*> queue;
 
-    HWAVEOUT Handle() { return reinterpret_cast<HWAVEOUT>(this); }
+    HWAVEOUT Handle() const { return hwo; }
 };
 
 CFakeWaveOut::CFakeWaveOut() : m_thread([this] { DeliveryLoop(); }) {}
@@ -155,6 +156,7 @@ MMRESULT CFakeWaveOut::RecordOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFOR
         return Record(WAVEOUT_CALL_KIND::Open, uDeviceID, nullptr, nullptr, result);
 
     auto pDevice = std::make_unique<CDevice>();
+    pDevice->hwo = reinterpret_cast<HWAVEOUT>(m_nNextHandle++);
     pDevice->uDeviceID = uDeviceID;
     pDevice->pfnCallback = reinterpret_cast<WAVEOUTCALLBACK>(dwCallback);
     pDevice->dwInstance = dwInstance;

@@ -103,6 +103,7 @@ private:
     std::set<UINT> m_refusing;
     std::deque<MMRESULT> m_closeResults;
     std::vector<std::unique_ptr<CDevice>> m_devices;
+    std::uintptr_t m_nNextHandle{1};
     std::vector<WAVEOUT_CALL> m_calls;
     std::deque<DELIVERY> m_deliveries;
     int m_nDelivering{0};

@@ -4,6 +4,7 @@
 // server's null sink monitor records it.
 #include "platform/audio/WaveOut.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
+#include "tests/sdl_audio/release/RealServer.h"
 #include "tests/support/SinkCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -12,69 +13,27 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-constexpr DWORD RATE = 44200;
+using namespace real_server;
+
 constexpr int PATTERN_SAMPLES = RATE / 5;                  // 200 ms
 constexpr auto RELEASE_DEADLINE = std::chrono::seconds(5); // the release comes after about 1 s
 constexpr auto PLAY_DEADLINE = std::chrono::seconds(5);
-
-using CSteady = std::chrono::steady_clock;
-
-// Threads of SDL's audio output: SDL names each after its device.
-int CountAudioThreads() {
-    int nThreads = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string strName;
-        std::getline(comm, strName);
-        if (strName.rfind("SDLAudioP", 0) == 0) ++nThreads;
-    }
-    return nThreads;
-}
-
-template <typename PRED> bool WaitFor(PRED pred, CSteady::duration deadline) {
-    const CSteady::time_point end = CSteady::now() + deadline;
-    while (!pred()) {
-        if (CSteady::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-void CountDone(HWAVEOUT, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR, DWORD_PTR) {
-    if (uMsg == WOM_DONE) reinterpret_cast<std::atomic<int>*>(dwInstance)->fetch_add(1);
-}
-
-// A tone that never repeats a run of samples within its length, so one match places it.
-std::vector<short> Pattern() {
-    std::vector<short> samples(PATTERN_SAMPLES);
-    for (int i = 0; i < PATTERN_SAMPLES; ++i)
-        samples[i] = static_cast<short>(8000 * std::sin(0.05 * i + 1e-5 * i * i) + 1);
-    return samples;
-}
 
 class IdleReleaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("TONQUIL_SINK_MONITOR"), nullptr) << "run me under scripts/with-sound-server";
-        m_samples = Pattern();
-        m_hdr.lpData = reinterpret_cast<char*>(m_samples.data());
-        m_hdr.dwBufferLength = static_cast<DWORD>(m_samples.size() * sizeof(short));
+        m_samples = Pattern(PATTERN_SAMPLES);
+        m_hdr = Header(m_samples);
     }
 
     MMRESULT Open() {
-        const WAVEFORMATEX wfx{WAVE_FORMAT_PCM, 1, RATE, RATE * 2, 2, 16, 0};
-        return m_driver.Open(&m_hwo, 0, &wfx, reinterpret_cast<DWORD_PTR>(&CountDone),
+        return m_driver.Open(&m_hwo, 0, &FORMAT, reinterpret_cast<DWORD_PTR>(&CountDone),
                              reinterpret_cast<DWORD_PTR>(&m_nDone), CALLBACK_FUNCTION);
     }
     bool Released() {

@@ -1,0 +1,412 @@
+// The SDL audio driver's handles and its own thread; see SdlAudioService.h.
+#include "platform/drivers/sdl_audio/SdlAudioService.h"
+
+#include "platform/audio/WaveOutRules.h"
+#include "platform/drivers/sdl_audio/ServerBuffer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+constexpr const char* SILENT_NOTICE =
+    "tonquil: the sound server does not answer; tones are silent until it does\n";
+constexpr const char* NO_DEVICE_NOTICE = "tonquil: no sound output device found; tones are silent\n";
+} // namespace
+
+// ---- The caller's side -------------------------------------------------------------
+
+void CSdlAudioService::Shutdown() {
+    CLock lock(m_mutex);
+    if (!m_sdlThread.joinable()) return;
+    m_bQuit = true;
+    m_cvSdl.notify_one();
+    m_cvWatch.notify_one();
+    // An SDL thread caught in the server is not waited for at all.
+    const bool bFinished = m_bWaitedOut ? m_bSdlFinished
+                                        : m_cvDone.wait_until(lock, CSteady::now() + SERVER_WAIT,
+                                                              [this] { return m_bSdlFinished; });
+    lock.unlock();
+    // The watch thread never waits on the server.
+    m_watchThread.join();
+    if (bFinished)
+        m_sdlThread.join();
+    else
+        m_sdlThread.detach(); // it holds this object for as long as it runs
+}
+
+UINT CSdlAudioService::CountDevices() {
+    CLock lock(m_mutex);
+    StartThreads();
+    return static_cast<UINT>(KnownDeviceCount(lock));
+}
+
+MMRESULT CSdlAudioService::Open(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX& wfx,
+                                WAVEOUTCALLBACK pfnCallback, DWORD_PTR dwInstance) {
+    CLock lock(m_mutex);
+    StartThreads();
+    const int nDevs = KnownDeviceCount(lock);
+    if (static_cast<int>(uDeviceID) >= nDevs) return nDevs == 0 ? MMSYSERR_NODRIVER : MMSYSERR_BADDEVICEID;
+
+    auto pDevice = std::make_unique<DEVICE>();
+    DEVICE& device = *pDevice;
+    device.hwo = reinterpret_cast<HWAVEOUT>(m_nNextHandle++);
+    device.uDeviceID = uDeviceID;
+    device.wfx = wfx;
+    device.pfnCallback = pfnCallback;
+    device.dwInstance = dwInstance;
+    device.lastActivity = CSteady::now();
+    m_devices.emplace(reinterpret_cast<std::uintptr_t>(device.hwo), std::move(pDevice));
+    // Where the server's default output is a device, the handle opens without a server
+    // and the next write looks for one again.
+    if (!HaveStream(lock, device) && !m_system->IsServerOutput()) {
+        m_devices.erase(reinterpret_cast<std::uintptr_t>(device.hwo));
+        return MMSYSERR_ERROR;
+    }
+    if (device.pStream) {
+        CStreamLock queue(*device.pStream);
+        device.pStream->Run();
+    }
+    *phwo = device.hwo;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT CSdlAudioService::PrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+    CLock lock(m_mutex);
+    DEVICE* pDevice = Find(hwo);
+    if (!pDevice) return MMSYSERR_INVALHANDLE;
+    if (!pDevice->pStream) return PrepareFlags(pwh, cbwh);
+    CStreamLock queue(*pDevice->pStream);
+    return PrepareFlags(pwh, cbwh);
+}
+
+MMRESULT CSdlAudioService::Write(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+    CLock lock(m_mutex);
+    DEVICE* pDevice = Find(hwo);
+    if (!pDevice) return MMSYSERR_INVALHANDLE;
+    DEVICE& device = *pDevice;
+    if (device.pStream) {
+        CStreamLock queue(*device.pStream);
+        if (MMRESULT result = CheckWrite(pwh, cbwh); result != MMSYSERR_NOERROR) return result;
+        if (!device.pStream->IsLost()) {
+            Play(device, pwh);
+            return MMSYSERR_NOERROR;
+        }
+    } else if (MMRESULT result = CheckWrite(pwh, cbwh); result != MMSYSERR_NOERROR) {
+        return result;
+    }
+    // A stream that lost its server gives way to a fresh one; a released stream opens
+    // again before the buffer is queued, so it plays whole.
+    if (device.pStream) Retire(device);
+    if (HaveStream(lock, device)) {
+        CStreamLock queue(*device.pStream);
+        Play(device, pwh);
+        return MMSYSERR_NOERROR;
+    }
+    // Nothing to play it on: done at once, reported as usual, from the watch thread.
+    pwh->lpNext = nullptr;
+    pwh->dwFlags = (pwh->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+    device.unreported.push_back(pwh);
+    m_cvWatch.notify_one();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT CSdlAudioService::Reset(HWAVEOUT hwo) {
+    CLock lock(m_mutex);
+    DEVICE* pDevice = Find(hwo);
+    if (!pDevice) return MMSYSERR_INVALHANDLE;
+    // Without a stream nothing is queued.
+    if (!pDevice->pStream) return MMSYSERR_NOERROR;
+    {
+        CStreamLock queue(*pDevice->pStream);
+        pDevice->pStream->CutAll();
+    }
+    pDevice->lastActivity = CSteady::now();
+    m_cvWatch.notify_one();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT CSdlAudioService::UnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+    CLock lock(m_mutex);
+    DEVICE* pDevice = Find(hwo);
+    if (!pDevice) return MMSYSERR_INVALHANDLE;
+    if (!pDevice->pStream) return UnprepareFlags(pwh, cbwh);
+    CStreamLock queue(*pDevice->pStream);
+    return UnprepareFlags(pwh, cbwh);
+}
+
+MMRESULT CSdlAudioService::Close(HWAVEOUT hwo) {
+    CLock lock(m_mutex);
+    DEVICE* pDevice = Find(hwo);
+    if (!pDevice) return MMSYSERR_INVALHANDLE;
+    if (pDevice->pStream) {
+        CStreamLock queue(*pDevice->pStream);
+        if (pDevice->pStream->HasQueued()) return WAVERR_STILLPLAYING;
+    }
+    if (pDevice->pStream) Retire(*pDevice);
+    // Every buffer written gets its WOM_DONE before the handle is gone.
+    Deliver(*pDevice);
+    m_devices.erase(reinterpret_cast<std::uintptr_t>(hwo));
+    return MMSYSERR_NOERROR;
+}
+
+// The threads start with the first call that needs them, and with them the choice of
+// SDL output (which loads the server's client library).
+void CSdlAudioService::StartThreads() {
+    if (m_sdlThread.joinable() || m_bQuit) return;
+    m_system.emplace();
+    m_sdlThread = std::thread([pSelf = shared_from_this()] { pSelf->RunSdl(); });
+    m_watchThread = std::thread([pSelf = shared_from_this()] { pSelf->RunWatch(); });
+}
+
+CSdlAudioService::DEVICE* CSdlAudioService::Find(HWAVEOUT hwo) {
+    auto it = m_devices.find(reinterpret_cast<std::uintptr_t>(hwo));
+    return it == m_devices.end() ? nullptr : it->second.get();
+}
+
+// The devices there are: the server's default output at least, where it counts;
+// otherwise as SDL lists them, asked of the SDL thread.
+int CSdlAudioService::KnownDeviceCount(CLock& lock) {
+    if (m_system->IsServerOutput()) return std::max(1, m_nSdlDevices);
+    m_bCountWanted = true;
+    m_cvSdl.notify_one();
+    WaitForService(lock, m_bCountWanted);
+    if (m_nSdlDevices == 0 && !m_bToldSilent) {
+        m_bToldSilent = true;
+        std::fputs(NO_DEVICE_NOTICE, stderr);
+    }
+    return m_nSdlDevices;
+}
+
+// Waits until the SDL thread has cleared bPending, for at most SERVER_WAIT, and not
+// at all while an earlier wait is still outstanding. True when it was cleared.
+bool CSdlAudioService::WaitForService(CLock& lock, const bool& bPending) {
+    if (!bPending) return true;
+    if (m_bWaitedOut) return false;
+    if (m_cvDone.wait_until(lock, CSteady::now() + SERVER_WAIT, [&bPending] { return !bPending; }))
+        return true;
+    m_bWaitedOut = true;
+    TellSilent();
+    return false;
+}
+
+// Asks the SDL thread for a stream for the device; true when it has one in time.
+bool CSdlAudioService::HaveStream(CLock& lock, DEVICE& device) {
+    device.bWantStream = true;
+    m_cvSdl.notify_one();
+    WaitForService(lock, device.bWantStream);
+    return device.pStream != nullptr;
+}
+
+// Queues the buffer on the device's stream and lets the stream run. Under the stream's
+// device lock.
+void CSdlAudioService::Play(DEVICE& device, WAVEHDR* pwh) {
+    device.pStream->Enqueue(pwh);
+    if (!device.pStream->IsRunning()) device.pStream->Run();
+    device.lastActivity = CSteady::now();
+    m_cvWatch.notify_one();
+}
+
+// The device's stream hands back its buffers and goes to the SDL thread to close.
+void CSdlAudioService::Retire(DEVICE& device) {
+    {
+        CStreamLock queue(*device.pStream);
+        device.pStream->Retire(device.unreported);
+    }
+    m_retired.push_back(std::move(device.pStream));
+    m_cvSdl.notify_one();
+    m_cvWatch.notify_one();
+}
+
+// WOM_DONE for the buffers that were done without a stream to report them.
+void CSdlAudioService::Deliver(DEVICE& device) {
+    for (WAVEHDR* pwh : device.unreported) {
+        if (device.pfnCallback)
+            device.pfnCallback(device.hwo, WOM_DONE, device.dwInstance, reinterpret_cast<DWORD_PTR>(pwh), 0);
+    }
+    device.unreported.clear();
+}
+
+void CSdlAudioService::TellSilent() {
+    if (m_bToldSilent) return;
+    m_bToldSilent = true;
+    std::fputs(SILENT_NOTICE, stderr);
+}
+
+// ---- The watch thread --------------------------------------------------------------
+
+void CSdlAudioService::RunWatch() {
+    CLock lock(m_mutex);
+    while (!m_bQuit) {
+        ReportUnreported();
+        const CSteady::time_point now = CSteady::now();
+        RetireFailed(now);
+        RetireIdle(now);
+        ReportUnreported();
+        SleepUntilNeeded(lock);
+    }
+    // SDL keeps per-thread state (its error text) that it frees only when told.
+    SDL_TLSCleanup();
+}
+
+void CSdlAudioService::ReportUnreported() {
+    for (auto& [nHandle, pDevice] : m_devices)
+        Deliver(*pDevice);
+}
+
+// Streams whose server went away, and streams whose server stopped asking for sound
+// while buffers wait (hung): their buffers are reported done, their SDL devices closed.
+void CSdlAudioService::RetireFailed(CSteady::time_point now) {
+    for (auto& [nHandle, pDevice] : m_devices) {
+        CSdlStream* pStream = pDevice->pStream.get();
+        if (!pStream) continue;
+        bool bFailed = pStream->IsLost();
+        if (!bFailed) {
+            CStreamLock queue(*pStream);
+            bFailed = pStream->IsRunning() && pStream->HasWork() && now - pStream->LastFill() > STALL_LIMIT;
+        }
+        if (bFailed) Retire(*pDevice);
+    }
+}
+
+void CSdlAudioService::RetireIdle(CSteady::time_point now) {
+    for (auto& [nHandle, pDevice] : m_devices) {
+        if (!pDevice->pStream || now - pDevice->lastActivity < IDLE_RELEASE) continue;
+        bool bIdle = false;
+        {
+            CStreamLock queue(*pDevice->pStream);
+            bIdle = !pDevice->pStream->HasWork();
+        }
+        if (bIdle) Retire(*pDevice);
+    }
+}
+
+// ---- The SDL thread ----------------------------------------------------------------
+
+void CSdlAudioService::RunSdl() {
+    CLock lock(m_mutex);
+    for (;;) {
+        // On the way out every stream goes.
+        if (m_bQuit) {
+            for (auto& [nHandle, pDevice] : m_devices)
+                if (pDevice->pStream) Retire(*pDevice);
+        }
+        if (CloseRetired(lock)) continue;
+        if (m_bQuit) break;
+        if (OpenWanted(lock)) continue;
+        if (CountWanted(lock)) continue;
+        m_cvSdl.wait(lock);
+    }
+    // Every SDL device is closed by now, so stopping SDL's audio closes nothing of ours.
+    lock.unlock();
+    m_system->Stop();
+    SDL_TLSCleanup();
+    lock.lock();
+    m_bSdlFinished = true;
+    m_cvDone.notify_all();
+}
+
+// Closes one retired SDL device, with m_mutex released; the stream object is kept until
+// the close returns, so a callback of a stuck device still finds it.
+bool CSdlAudioService::CloseRetired(CLock& lock) {
+    if (m_retired.empty()) return false;
+    std::unique_ptr<CSdlStream> pStream = std::move(m_retired.back());
+    m_retired.pop_back();
+    lock.unlock();
+    pStream->Close();
+    lock.lock();
+    EndWait();
+    return true;
+}
+
+// Opens a stream for one device that asks for one, with m_mutex released.
+bool CSdlAudioService::OpenWanted(CLock& lock) {
+    auto it = std::find_if(m_devices.begin(), m_devices.end(),
+                           [](const auto& entry) { return entry.second->bWantStream; });
+    if (it == m_devices.end()) return false;
+    const DEVICE& wanted = *it->second;
+    const HWAVEOUT hwo = wanted.hwo;
+    const UINT uDeviceID = wanted.uDeviceID;
+    auto pStream = std::make_unique<CSdlStream>(hwo, wanted.pfnCallback, wanted.dwInstance, wanted.wfx);
+    const unsigned nRate = wanted.wfx.nSamplesPerSec;
+    const bool bAlone = HasNoStream();
+    lock.unlock();
+
+    bool bOpen = m_system->Start(bAlone);
+    if (bOpen) {
+        // Device n above 0 is SDL's output device n; device 0 the default output.
+        const std::string strName =
+            uDeviceID == 0 ? std::string() : m_system->DeviceName(static_cast<int>(uDeviceID));
+        // The client library applies the server-buffer setting only on the server.
+        const char* pszLatency = m_system->IsOnServer() ? std::getenv("PULSE_LATENCY_MSEC") : nullptr;
+        bOpen = pStream->Open(strName, LeadInFrames(pszLatency, nRate));
+    }
+    const int nSdlDevices = m_system->CountDevices();
+    // With nothing open, SDL's audio is not left running for nothing.
+    if (!bOpen && bAlone) m_system->Stop();
+
+    lock.lock();
+    EndWait();
+    m_nSdlDevices = nSdlDevices;
+    if (!bOpen) TellSilent();
+    DEVICE* pDevice = Find(hwo);
+    if (pDevice && pDevice->bWantStream && bOpen) {
+        pDevice->pStream = std::move(pStream);
+        pDevice->lastActivity = CSteady::now();
+        m_cvWatch.notify_one(); // its idle release is due from now
+    } else if (bOpen) {
+        m_retired.push_back(std::move(pStream)); // its handle closed meanwhile
+    }
+    if (pDevice) pDevice->bWantStream = false;
+    return true;
+}
+
+// Counts SDL's devices, with m_mutex released. With none and nothing open, SDL's audio
+// is stopped again (its device watcher would otherwise wake every second); the next
+// count starts it anew.
+bool CSdlAudioService::CountWanted(CLock& lock) {
+    if (!m_bCountWanted) return false;
+    const bool bAlone = HasNoStream();
+    lock.unlock();
+    const int nSdlDevices = m_system->Start(bAlone) ? m_system->CountDevices() : 0;
+    if (nSdlDevices == 0 && bAlone) m_system->Stop();
+    lock.lock();
+    EndWait();
+    m_nSdlDevices = nSdlDevices;
+    m_bCountWanted = false;
+    return true;
+}
+
+bool CSdlAudioService::HasNoStream() const {
+    return m_retired.empty() && std::none_of(m_devices.begin(), m_devices.end(), [](const auto& entry) {
+               return entry.second->pStream != nullptr;
+           });
+}
+
+// Sleeps until there is something to do: at once when asked, every STALL_CHECK while a
+// stream has work, at the next idle release, and otherwise for as long as it takes.
+void CSdlAudioService::SleepUntilNeeded(CLock& lock) {
+    std::optional<CSteady::time_point> wake;
+    for (auto& [nHandle, pDevice] : m_devices) {
+        if (!pDevice->pStream) continue;
+        bool bWork = false;
+        {
+            CStreamLock queue(*pDevice->pStream);
+            bWork = pDevice->pStream->HasWork();
+        }
+        const CSteady::time_point due =
+            bWork ? CSteady::now() + STALL_CHECK : pDevice->lastActivity + IDLE_RELEASE;
+        if (!wake || due < *wake) wake = due;
+    }
+    if (wake)
+        m_cvWatch.wait_until(lock, *wake);
+    else
+        m_cvWatch.wait(lock);
+}
+
+// The SDL thread is back from a call that may wait on the server: callers may wait
+// on it again, and those waiting learn what came of their request.
+void CSdlAudioService::EndWait() {
+    m_bWaitedOut = false;
+    m_cvDone.notify_all();
+}

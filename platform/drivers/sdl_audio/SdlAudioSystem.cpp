@@ -1,0 +1,63 @@
+// SDL's audio outputs; see SdlAudioSystem.h.
+#include "platform/drivers/sdl_audio/SdlAudioSystem.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <dlfcn.h>
+
+namespace {
+// SDL's name for its sound-server output, and the client library it loads for it.
+constexpr const char* SERVER_OUTPUT = "pulseaudio";
+constexpr const char* SERVER_CLIENT_LIBRARY = "libpulse.so.0";
+
+// The names SDL takes for that output ("pulse" is its older one).
+constexpr const char* SERVER_OUTPUT_NAMES[] = {SERVER_OUTPUT, "pulse"};
+
+// The first output named in an SDL_AUDIODRIVER list is the server.
+bool NamesServerFirst(const char* pszChoice) {
+    const std::size_t nFirst = std::strcspn(pszChoice, ",");
+    for (const char* pszName : SERVER_OUTPUT_NAMES) {
+        if (nFirst == std::strlen(pszName) && SDL_strncasecmp(pszChoice, pszName, nFirst) == 0) return true;
+    }
+    return false;
+}
+
+// SDL loads the client library when it starts its server output; it is loaded here once
+// to see that it is there and stays loaded, as SDL would keep it.
+bool HasServerClientLibrary() { return dlopen(SERVER_CLIENT_LIBRARY, RTLD_LAZY | RTLD_LOCAL) != nullptr; }
+} // namespace
+
+CSdlAudioSystem::CSdlAudioSystem() {
+    const char* pszChoice = SDL_getenv("SDL_AUDIODRIVER");
+    if (pszChoice && *pszChoice && !NamesServerFirst(pszChoice)) return;
+    m_bServerOutput = HasServerClientLibrary();
+}
+
+bool CSdlAudioSystem::Start(bool bAlone) {
+    if (m_bStarted && bAlone && m_bServerOutput && !IsOnServer()) Stop();
+    // SDL tries its outputs server first, then ALSA and the rest, unless told otherwise.
+    if (!m_bStarted) m_bStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return m_bStarted;
+}
+
+void CSdlAudioSystem::Stop() {
+    if (m_bStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_bStarted = false;
+}
+
+bool CSdlAudioSystem::IsOnServer() const {
+    const char* pszOutput = m_bStarted ? SDL_GetCurrentAudioDriver() : nullptr;
+    return pszOutput && std::strcmp(pszOutput, SERVER_OUTPUT) == 0;
+}
+
+int CSdlAudioSystem::CountDevices() const {
+    if (!m_bStarted) return 0;
+    const int nDevs = SDL_GetNumAudioDevices(0);
+    return nDevs < 0 ? 1 : nDevs;
+}
+
+std::string CSdlAudioSystem::DeviceName(int nIndex) const {
+    const char* pszName = m_bStarted ? SDL_GetAudioDeviceName(nIndex, 0) : nullptr;
+    return pszName ? pszName : "";
+}
