@@ -5,7 +5,8 @@
 // before a server answers: SDL's audio starts only when a stream is wanted, server
 // first, so a server that comes up after the keypad (a login race) or comes back after
 // a restart is found by the next write. When no server answers, SDL's other outputs
-// (ALSA) are tried, in SDL's own order, and a later start tries the server again.
+// (ALSA) are tried, in SDL's own order, and a later start tries the server again; a
+// fallback that lists no device is not tried again for ten seconds.
 // Without the library, or when a person has chosen an SDL output of their own
 // (SDL_AUDIODRIVER, kept as given), SDL's devices are counted as SDL finds them.
 //
@@ -13,6 +14,7 @@
 // them. The choice of output is made once, when the object is made.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 class CSdlAudioSystem {
@@ -37,6 +39,13 @@ public:
     std::string DeviceName(int nIndex) const;
 
 private:
+    using CSteady = std::chrono::steady_clock;
+
+    bool StartSdl();
+
     bool m_bServerOutput{false};
+    bool m_bOwnChoice{false}; // SDL_AUDIODRIVER was given
     bool m_bStarted{false};
+    bool m_bFallbackBarren{false}; // the last fallback listed no device
+    CSteady::time_point m_lastFallback{};
 };
