@@ -64,7 +64,7 @@ PAGE_FILE_RESULT ReadChecked(const std::string& strPath, std::string& strText) {
 
 } // namespace
 
-PAGE_FILE ReadHelpPage(const std::string& strHelpDir, std::string_view svName) {
+PAGE_FILE ReadHelpPageFile(const std::string& strHelpDir, std::string_view svName) {
     PAGE_FILE page;
     if (!IsPlainFileName(svName)) {
         page.eResult = PAGE_FILE_RESULT::NotAName;

@@ -26,7 +26,7 @@ struct PAGE_FILE {
     std::string strText; // its bytes, once read
 };
 
-PAGE_FILE ReadHelpPage(const std::string& strHelpDir, std::string_view svName);
+PAGE_FILE ReadHelpPageFile(const std::string& strHelpDir, std::string_view svName);
 
 // One line saying why svName could not be shown, for a result other than Read.
 std::string DescribePageFileResult(const PAGE_FILE& page, const std::string& strHelpDir,

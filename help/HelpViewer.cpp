@@ -5,14 +5,21 @@
 // NAME is a page among the installed help pages (the helper folder's
 // ../../share/tonquil/help), a bare file name, so the argument can only ever pick one of
 // our own pages. With a desktop session the page goes to the desktop's handler, normally
-// the browser. When there is none, or it fails, the page is printed as plain text on
-// stdout, but only when stdout is a terminal that someone reads: started from the
+// the browser; when there is none, or it fails, the viewer shows the page in a window of
+// its own (HelpWindow.h). Without a display that opens, the page is printed as plain text
+// on stdout, but only when stdout is a terminal that someone reads: started from the
 // desktop's menu, printed text would be seen by no one. --text prints it in any case,
 // for a program that shows the text itself.
+#include "help/HelpPage.h"
 #include "help/HelpPageFile.h"
+#include "help/HelpWindow.h"
 #include "help/HtmlText.h"
+#include "platform/base/Clock.h"
+#include "platform/drivers/sdl_display/SdlDisplay.h"
+#include "platform/drivers/steady_clock/SteadyClock.h"
 #include "platform/process/DesktopOpener.h"
 #include "platform/process/ProgramFolders.h"
+#include "platform/window/DisplayDriver.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +79,15 @@ int Fail(const std::string& strWhy, int nStatus) {
     return nStatus;
 }
 
+// The page in the viewer's own window, on the same drivers as the program's.
+bool ShowInWindow(const std::string& strHtml) {
+    static CSteadyClock s_clock;
+    static CSdlDisplay s_display;
+    SetClock(&s_clock);
+    SetDisplayDriver(&s_display);
+    return RunHelpWindow(CreateHelpWindow(BuildHelpPage(strHtml)));
+}
+
 int PrintText(const std::string& strHtml) {
     std::cout << HtmlToText(strHtml);
     std::cout.flush();
@@ -88,13 +104,16 @@ int main(int argc, char** argv) {
     if (strHelperDir.empty()) return Fail("cannot find the folder it was installed in", EXIT_NO_PAGE);
     const std::string strHelpDir =
         std::filesystem::path(strHelperDir + HELP_DIR_FROM_HELPERS).lexically_normal().string();
-    const PAGE_FILE page = ReadHelpPage(strHelpDir, arguments.svName);
+    const PAGE_FILE page = ReadHelpPageFile(strHelpDir, arguments.svName);
     if (page.eResult != PAGE_FILE_RESULT::Read)
         return Fail(DescribePageFileResult(page, strHelpDir, arguments.svName),
                     page.eResult == PAGE_FILE_RESULT::NotAName ? EXIT_USAGE : EXIT_NO_PAGE);
 
     if (arguments.bText) return PrintText(page.strText);
-    if (HasDesktopSession() && OpenWithDesktop(page.strPath) == DESKTOP_OPEN::Opened) return EXIT_OK;
+    if (HasDesktopSession()) {
+        if (OpenWithDesktop(page.strPath) == DESKTOP_OPEN::Opened) return EXIT_OK;
+        if (ShowInWindow(page.strText)) return EXIT_OK;
+    }
     if (isatty(STDOUT_FILENO)) return PrintText(page.strText);
     return Fail("no desktop handler, display or terminal to show " + page.strPath + " on", EXIT_NO_PAGE);
 }

@@ -23,7 +23,7 @@ using SURFACE_ID = std::uint32_t;
 // KeyDown is a key by its virtual code, for keys that act as they are (Tab, Delete, the
 // letters of shortcuts); Text is what the keyboard layout typed, so "#" arrives as "#"
 // whichever keys made it.
-enum class INPUT_KIND { MouseDown, MouseUp, MouseMove, KeyDown, Close, Text };
+enum class INPUT_KIND { MouseDown, MouseUp, MouseMove, KeyDown, Close, Text, Wheel };
 
 struct INPUT_EVENT {
     INPUT_KIND kind{INPUT_KIND::MouseMove};
@@ -34,6 +34,7 @@ struct INPUT_EVENT {
     bool bControl{false};  // for KeyDown
     bool bAlt{false};      // for KeyDown
     std::u16string text{}; // for Text: one or more characters
+    int nWheelDelta{0};    // for Wheel: WHEEL_DELTA per notch, positive away from the person
 };
 
 class CDisplayDriver {
@@ -62,6 +63,11 @@ public:
     // Device pixels per pixel of a bitmap, an icon or a one-pixel line: 1 on an ordinary
     // screen, 2 on one of twice its density. Fonts (and so dialog units) scale on their own.
     virtual int GetPixelScale() { return 1; }
+    // The width text takes on one line in font, in pixels. Unless the driver measures
+    // glyphs, every character is the font's average width, as a terminal's cells are.
+    virtual int GetTextWidth(const FONT_SPEC& font, std::u16string_view text) {
+        return GetFontMetrics(font).nAveCharWidth * static_cast<int>(text.size());
+    }
 
     // Whether the driver found nowhere to show windows (it said so on stderr): a program
     // that could show none ends with a failure status.

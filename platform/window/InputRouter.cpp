@@ -43,6 +43,10 @@ void CInputRouter::Route(const INPUT_EVENT& event) {
     case INPUT_KIND::Close:
         windows.Post(hTop, WM_CLOSE, 0, 0);
         return;
+    case INPUT_KIND::Wheel:
+        windows.Post(hTop, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(event.nWheelDelta)),
+                     MAKELPARAM(static_cast<WORD>(event.x), static_cast<WORD>(event.y)));
+        return;
     default:
         RouteMouse(hTop, event);
     }

@@ -32,9 +32,14 @@ enum class TEXT_ALIGN {
     CenterLines,   // each carriage return starts a line; lines centred, from the top
 };
 
+// Font weights, as the platform numbers them.
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+
 struct FONT_SPEC {
     std::u16string_view face; // as the template names it: "Tahoma", "System"
     int nPointSize{8};
+    int nWeight{FW_NORMAL};
     constexpr bool operator==(const FONT_SPEC&) const = default;
 };
 

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-enum class WINDOW_CLASS { Dialog, Static, Button, CommandBar, ToolTip };
+// Custom: a window whose behaviour the program gives it, a CControl of its own.
+enum class WINDOW_CLASS { Dialog, Static, Button, CommandBar, ToolTip, Custom };
 
 struct WINDOW_RECORD {
     HWND hWnd{nullptr};

@@ -18,11 +18,11 @@
 
 namespace {
 
-enum class STEP_KIND { Click, ClickCommandBar, ClickAt, Hover, Key, Text, Wait, Close, Call };
+enum class STEP_KIND { Click, ClickCommandBar, ClickAt, Hover, Wheel, Key, Text, Wait, Close, Call };
 
 struct SCRIPT_STEP {
     STEP_KIND kind{STEP_KIND::Call};
-    int nValue{0}; // control or command identifier, virtual key, or milliseconds
+    int nValue{0}; // control or command identifier, virtual key, wheel notches, or milliseconds
     int x{0}, y{0};
     BYTE fModifiers{0}; // FSHIFT, FCONTROL, FALT held with a key
     std::function<void()> fn;
@@ -117,6 +117,12 @@ void CHeadlessDriver::TakeStep(std::uint64_t nDeadlineMs) {
     case STEP_KIND::Hover:
         m_pending.push_back(INPUT_EVENT{INPUT_KIND::MouseMove, surface, step.x, step.y});
         return;
+    case STEP_KIND::Wheel: {
+        INPUT_EVENT wheel{INPUT_KIND::Wheel, surface};
+        wheel.nWheelDelta = step.nValue * WHEEL_DELTA;
+        m_pending.push_back(wheel);
+        return;
+    }
     case STEP_KIND::Key:
         m_pending.push_back(INPUT_EVENT{INPUT_KIND::KeyDown, m_keyboard, 0, 0, UINT(step.nValue),
                                         (step.fModifiers & FSHIFT) != 0, (step.fModifiers & FCONTROL) != 0,
@@ -184,6 +190,7 @@ void CHeadlessDisplay::ClickCommandBar(int nCommandID) {
 }
 void CHeadlessDisplay::ClickAt(int x, int y) { m_pImpl->Add(STEP_KIND::ClickAt, 0, x, y); }
 void CHeadlessDisplay::Hover(int x, int y) { m_pImpl->Add(STEP_KIND::Hover, 0, x, y); }
+void CHeadlessDisplay::Wheel(int nNotches) { m_pImpl->Add(STEP_KIND::Wheel, nNotches); }
 void CHeadlessDisplay::Key(UINT nVirtKey, bool bShift) { Chord(bShift ? FSHIFT : 0, nVirtKey); }
 void CHeadlessDisplay::Chord(BYTE fModifiers, UINT nVirtKey) {
     m_pImpl->Add(STEP_KIND::Key, static_cast<int>(nVirtKey), 0, 0, fModifiers);

@@ -51,6 +51,7 @@ public:
     void ClickCommandBar(int nCommandID); // press and release on the command-bar button
     void ClickAt(int x, int y);           // press and release at client point (x, y)
     void Hover(int x, int y);             // the pointer moves to (x, y) and rests there
+    void Wheel(int nNotches);             // the wheel turns; positive away from the person
     void Key(UINT nVirtKey, bool bShift = false);
     // A key with the modifiers held (FSHIFT, FCONTROL, FALT), as for a shortcut.
     void Chord(BYTE fModifiers, UINT nVirtKey);

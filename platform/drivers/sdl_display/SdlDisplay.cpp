@@ -227,6 +227,10 @@ void CSdlDisplay::SetClipboardText(std::u16string_view text) {
     if (m_pImpl->bVideoReady) WriteClipboardText(text);
 }
 
+int CSdlDisplay::GetTextWidth(const FONT_SPEC& font, std::u16string_view text) {
+    return m_pImpl->fonts.TextWidth(font, text);
+}
+
 std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
     if (!m_pImpl->bVideoReady) return std::nullopt;
     for (;;) {

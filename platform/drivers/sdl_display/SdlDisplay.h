@@ -32,6 +32,7 @@ public:
     void Present(SURFACE_ID id) override;
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
     int GetPixelScale() override;
+    int GetTextWidth(const FONT_SPEC& font, std::u16string_view text) override;
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
     std::u16string GetClipboardText(std::size_t nMaxUnits) override;
     void SetClipboardText(std::u16string_view text) override;

@@ -16,11 +16,13 @@ namespace {
 constexpr char LATIN_LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int LATIN_LETTER_COUNT = 52;
 
-// The file and face index fontconfig picks for the family name; false when it has none.
-bool MatchFace(const std::string& family, std::string& file, int& nIndex) {
+// The file and face index fontconfig picks for the family name and weight; false when it
+// has none. A normal weight is not asked for, so the match is fontconfig's default one.
+bool MatchFace(const std::string& family, int nWeight, std::string& file, int& nIndex) {
     FcPattern* pPattern = FcPatternCreate();
     if (!pPattern) return false;
     FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (nWeight != FW_NORMAL) FcPatternAddInteger(pPattern, FC_WEIGHT, FcWeightFromOpenType(nWeight));
     FcConfigSubstitute(nullptr, pPattern, FcMatchPattern);
     FcDefaultSubstitute(pPattern);
     FcResult result = FcResultNoMatch;
@@ -76,8 +78,13 @@ void CFontCache::SetScale(const DISPLAY_SCALE& scale) {
     m_scale = scale;
 }
 
+int CFontCache::TextWidth(const FONT_SPEC& spec, std::u16string_view text) {
+    CFontFace* pFont = GetFont(spec);
+    return pFont && !text.empty() ? pFont->TextWidth(Utf16ToUtf8(text)) : 0;
+}
+
 const CFontCache::CEntry& CFontCache::Find(const FONT_SPEC& spec) {
-    FONT_KEY key(spec.face, spec.nPointSize);
+    FONT_KEY key{std::u16string(spec.face), spec.nPointSize, spec.nWeight};
     auto it = m_entries.find(key);
     if (it != m_entries.end()) return it->second;
     CEntry entry = Open(key);
@@ -89,15 +96,17 @@ CFontCache::CEntry CFontCache::Open(const FONT_KEY& key) const {
     CEntry entry;
     std::string file;
     int nIndex = 0;
-    if (!m_library || key.second <= 0 || !FcInit() || !MatchFace(Utf16ToUtf8(key.first), file, nIndex))
+    if (!m_library || key.nPointSize <= 0 || !FcInit() ||
+        !MatchFace(Utf16ToUtf8(key.strFace), key.nWeight, file, nIndex))
         return entry;
-    entry.pFont = CFontFace::Open(m_library, file, nIndex, key.second, static_cast<unsigned>(m_scale.nDpi));
+    entry.pFont =
+        CFontFace::Open(m_library, file, nIndex, key.nPointSize, static_cast<unsigned>(m_scale.nDpi));
     if (!entry.pFont) return entry;
     entry.nLineHeight = entry.pFont->Height();
     entry.metrics = Measure(*entry.pFont);
     if (m_scale.nDpi == DISPLAY_SCALE::BASE_DPI) return entry;
     if (std::unique_ptr<CFontFace> pBase =
-            CFontFace::Open(m_library, file, nIndex, key.second, DISPLAY_SCALE::BASE_DPI))
+            CFontFace::Open(m_library, file, nIndex, key.nPointSize, DISPLAY_SCALE::BASE_DPI))
         entry.metrics = ScaleMetrics(Measure(*pBase), m_scale.nDpi);
     return entry;
 }

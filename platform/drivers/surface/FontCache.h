@@ -1,9 +1,9 @@
-// The fonts the painter draws with, opened once per face and size.
+// The fonts the painter draws with, opened once per face, size and weight.
 //
-// A template names a face ("Tahoma", "System") and a point size; fontconfig's best match
-// for the face gives the file, and the size is scaled at the display's dots per inch, so
-// a face the machine lacks still draws with its nearest stand-in. Each font stays open
-// for the life of the cache, which is the life of its display.
+// A template names a face ("Tahoma", "System") and a point size, and a page may ask for
+// a bold weight; fontconfig's best match for the face and weight gives the file, and the size is scaled at
+// the display's dots per inch, so a face the machine lacks still draws with its nearest stand-in. Each font
+// stays open for the life of the cache, which is the life of its display.
 //
 // Two measures are kept per font. The line height the painter lays text out with is the
 // open font's own. The measures reported to the window system, from which dialog units
@@ -43,9 +43,16 @@ public:
     FONT_METRICS GetMetrics(const FONT_SPEC& spec);
     // The open font's own line height, in device pixels.
     int GetLineHeight(const FONT_SPEC& spec);
+    // The width of text on one line in spec's font; 0 without a font.
+    int TextWidth(const FONT_SPEC& spec, std::u16string_view text);
 
 private:
-    using FONT_KEY = std::pair<std::u16string, int>;
+    struct FONT_KEY {
+        std::u16string strFace;
+        int nPointSize{0};
+        int nWeight{FW_NORMAL};
+        auto operator<=>(const FONT_KEY&) const = default;
+    };
     struct CEntry {
         std::unique_ptr<CFontFace> pFont;
         FONT_METRICS metrics;

@@ -95,6 +95,10 @@ void CMemoryDisplay::SetScale(const DISPLAY_SCALE& scale) {
 
 FONT_METRICS CMemoryDisplay::GetFontMetrics(const FONT_SPEC& font) { return m_pImpl->fonts.GetMetrics(font); }
 
+int CMemoryDisplay::GetTextWidth(const FONT_SPEC& font, std::u16string_view text) {
+    return m_pImpl->fonts.TextWidth(font, text);
+}
+
 std::optional<INPUT_EVENT> CMemoryDisplay::WaitInput(std::uint64_t) { return std::nullopt; }
 
 bool CMemoryDisplay::SavePng(SURFACE_ID id, const std::string& path) const {

@@ -97,9 +97,7 @@ void CSurfacePainter::DottedFrame(const RECT& rc, COLOR color) {
 }
 
 int CSurfacePainter::TextWidth(std::u16string_view line, const FONT_SPEC& font) {
-    CFontFace* pFont = m_fonts.GetFont(font);
-    if (!pFont || line.empty()) return 0;
-    return pFont->TextWidth(Utf16ToUtf8(line));
+    return m_fonts.TextWidth(font, line);
 }
 
 void CSurfacePainter::Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN align, const FONT_SPEC& font,

@@ -1,0 +1,58 @@
+#include "help/HelpWindow.h"
+
+#include "help/PageView.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/WindowSystem.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int WINDOW_COLUMNS = 80;
+constexpr int WINDOW_LINES = 30;
+// When the display knows no font at all, a common terminal cell.
+constexpr FONT_METRICS FALLBACK_METRICS{8, 16};
+constexpr std::u16string_view DEFAULT_CAPTION = u"Help";
+
+// The layout's measures are the display driver's.
+class CDriverMeasure final : public CTextMeasure {
+public:
+    FONT_METRICS Metrics(const FONT_SPEC& font) override { return GetDisplayDriver().GetFontMetrics(font); }
+    int Width(const FONT_SPEC& font, std::u16string_view text) override {
+        return GetDisplayDriver().GetTextWidth(font, text);
+    }
+};
+
+} // namespace
+
+HWND CreateHelpWindow(HELP_PAGE page) {
+    CDriverMeasure measure;
+    FONT_METRICS body = measure.Metrics(BodyFont());
+    if (body.nAveCharWidth <= 0 || body.nHeight <= 0) body = FALLBACK_METRICS;
+    const LONG nWidth = WINDOW_COLUMNS * body.nAveCharWidth, nHeight = WINDOW_LINES * body.nHeight;
+    const std::u16string strCaption = page.strTitle.empty() ? std::u16string(DEFAULT_CAPTION) : page.strTitle;
+    auto pView = std::make_unique<CPageView>(std::move(page));
+    CPageView& view = *pView;
+    const WINDOW_CREATE create{WINDOW_CLASS::Custom,
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                               0,
+                               RECT{0, 0, nWidth, nHeight},
+                               strCaption,
+                               nullptr};
+    HWND hWnd = GetWindowSystem().CreateWindow(create, std::move(pView));
+    if (hWnd) view.LayOut(nWidth, nHeight, measure);
+    return hWnd;
+}
+
+bool RunHelpWindow(HWND hWnd) {
+    CWindowSystem& windows = GetWindowSystem();
+    if (!windows.Show(hWnd)) {
+        windows.DestroyWindow(hWnd);
+        return false;
+    }
+    UpdateWindow(hWnd);
+    while (IsWindow(hWnd))
+        PumpMessage();
+    return true;
+}
