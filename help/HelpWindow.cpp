@@ -22,6 +22,7 @@ public:
     int Width(const FONT_SPEC& font, std::u16string_view text) override {
         return GetDisplayDriver().GetTextWidth(font, text);
     }
+    int PixelScale() override { return GetDisplayDriver().GetPixelScale(); }
 };
 
 } // namespace

@@ -4,8 +4,6 @@
 // font and spacing.
 #include "help/PageLayout.h"
 
-#include "platform/window/DevicePixels.h"
-
 #include <algorithm>
 
 namespace {
@@ -45,6 +43,9 @@ constexpr BLOCK_LOOK BLOCK_LOOKS[] = {
     {BLOCK_KIND::Table,     BODY_POINTS, FW_NORMAL, 0,    4,    false},
 };
 // clang-format on
+
+// The space after a list, beyond its last item's.
+constexpr int LIST_END_EIGHTHS = 3;
 
 const BLOCK_LOOK& LookOf(BLOCK_KIND eKind) {
     for (const BLOCK_LOOK& look : BLOCK_LOOKS)
@@ -108,6 +109,7 @@ public:
         m_nChar = std::max(body.nAveCharWidth, 1);
         m_nLine = std::max(body.nHeight, 1);
         m_nMargin = 2 * m_nChar;
+        m_nPixel = std::max(measure.PixelScale(), 1);
         m_layout.nLineHeight = m_nLine;
     }
 
@@ -129,7 +131,11 @@ private:
     void Block(const PAGE_BLOCK& block) {
         const BLOCK_LOOK& look = LookOf(block.eKind);
         if (m_bStarted) m_y += Eighths(look.nSpaceAboveEighths);
+        // A list ends with a paragraph's space after its last item.
+        if (m_eLast == BLOCK_KIND::ListItem && block.eKind != BLOCK_KIND::ListItem)
+            m_y += Eighths(LIST_END_EIGHTHS);
         m_bStarted = true;
+        m_eLast = block.eKind;
         const LONG nLeft = m_nMargin, nRight = std::max(m_nWidth - m_nMargin, nLeft + m_nChar);
         if (block.eKind == BLOCK_KIND::Table) {
             Table(block, nLeft + m_nChar);
@@ -256,9 +262,10 @@ private:
     LONG m_nChar{1};
     LONG m_nLine{1};
     LONG m_nMargin{0};
-    LONG m_nPixel{DevicePixels(1)}; // a line's width
+    LONG m_nPixel{1}; // a line's width
     LONG m_y{0};
     bool m_bStarted{false};
+    BLOCK_KIND m_eLast{BLOCK_KIND::Paragraph};
     PAGE_LAYOUT m_layout;
 };
 

@@ -21,6 +21,8 @@ public:
     virtual FONT_METRICS Metrics(const FONT_SPEC& font) = 0;
     // The width text takes on one line in font, in pixels.
     virtual int Width(const FONT_SPEC& font, std::u16string_view text) = 0;
+    // The width of a line (a rule, a frame): the display's pixels per ordinary pixel.
+    virtual int PixelScale() { return 1; }
 };
 
 enum class PAGE_ITEM_KIND { Fill, Frame, Text };

@@ -22,6 +22,14 @@ constexpr KEY_MAPPING KEY_TABLE[] = {
     {SDLK_BACKSPACE, VK_BACK,   true},
     {SDLK_DELETE,    VK_DELETE, false},
     {SDLK_INSERT,    VK_INSERT, false},
+    {SDLK_UP,        VK_UP,     true},
+    {SDLK_DOWN,      VK_DOWN,   true},
+    {SDLK_LEFT,      VK_LEFT,   true},
+    {SDLK_RIGHT,     VK_RIGHT,  true},
+    {SDLK_PAGEUP,    VK_PRIOR,  true},
+    {SDLK_PAGEDOWN,  VK_NEXT,   true},
+    {SDLK_HOME,      VK_HOME,   false},
+    {SDLK_END,       VK_END,    false},
 };
 // clang-format on
 

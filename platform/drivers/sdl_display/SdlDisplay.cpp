@@ -1,9 +1,10 @@
-// SDL windows over memory surfaces. Events are mapped to input: the pointer here, the
-// keyboard and typed text in KeyInput.cpp; everything else SDL reports is either handled
-// here (an exposed window is shown again) or dropped.
+// SDL windows over memory surfaces. Events are mapped to input: the pointer and the
+// wheel here, the keyboard and typed text in KeyInput.cpp; everything else SDL reports is
+// either handled here (an exposed window is shown again) or dropped.
 #include "platform/drivers/sdl_display/SdlDisplay.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Messages.h"
 #include "platform/drivers/sdl_display/Clipboard.h"
 #include "platform/drivers/sdl_display/DesktopScale.h"
 #include "platform/drivers/sdl_display/KeyInput.h"
@@ -51,6 +52,16 @@ void IgnoreEventsOfOtherThreads() {
 // Wayland output: the window system's are always device pixels.
 std::optional<INPUT_EVENT> MouseEvent(INPUT_KIND kind, Uint32 nWindowId, int x, int y, int nUnitPixels) {
     return INPUT_EVENT{kind, nWindowId, x * nUnitPixels, y * nUnitPixels, 0, false};
+}
+
+// A turn of the wheel, in notches away from the person whichever way the desktop's
+// setting flips it.
+std::optional<INPUT_EVENT> WheelEvent(const SDL_MouseWheelEvent& event) {
+    const int nNotches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    if (nNotches == 0) return std::nullopt;
+    INPUT_EVENT input{INPUT_KIND::Wheel, event.windowID};
+    input.nWheelDelta = nNotches * WHEEL_DELTA;
+    return input;
 }
 
 } // namespace
@@ -266,6 +277,8 @@ std::optional<INPUT_EVENT> CSdlDisplay::CImpl::Map(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
         return MouseEvent(INPUT_KIND::MouseMove, event.motion.windowID, event.motion.x, event.motion.y,
                           nUnitPixels);
+    case SDL_MOUSEWHEEL:
+        return WheelEvent(event.wheel);
     case SDL_KEYDOWN:
         return KeyDownEvent(event.key);
     case SDL_TEXTINPUT:
