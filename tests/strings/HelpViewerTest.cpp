@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <pty.h>
@@ -96,6 +98,10 @@ protected:
         for (std::string& arg : setup.args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
+        // A sanitizer build's viewer reports as its test does, and only what it finds.
+        for (const char* pszName : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
+            if (const char* pszValue = std::getenv(pszName))
+                setup.env.push_back(std::string(pszName) + "=" + pszValue + ":print_suppressions=0");
         std::vector<char*> envp;
         for (std::string& variable : setup.env)
             envp.push_back(variable.data());
@@ -132,6 +138,9 @@ protected:
     CTempFolder m_temp;
 };
 
+// A display no X server serves: the viewer's window cannot open there.
+const std::string DEAD_DISPLAY = "DISPLAY=:9999";
+
 void ExpectPageText(const std::string& strOut) {
     for (const char* pszText : {"Tonquil is a sixteen-key", "Slow Replay", "500 ms", "25 ms", "Clear Display",
                                 "About", "697 Hz", "1633 Hz", "F1", "Escape", "tonquil-render"})
@@ -142,27 +151,38 @@ void ExpectPageText(const std::string& strOut) {
 }
 
 TEST_F(CViewerFixture, WithoutADesktopThePageIsPrintedOnATerminalOnly) {
-    // No display at all, a display but no xdg-open to reach it, and one whose xdg-open
-    // fails: on a terminal, the page is printed; on a file, which no one may be reading,
-    // it is an error.
+    // No display at all; a display that does not open, with no xdg-open to reach it and
+    // with one that fails: on a terminal, the page is printed (a display named but not
+    // there is named in one line on stderr); on a file, which no one may be reading, it
+    // is an error.
     WriteOpener(Root() / "failing", Root() / "opened", 3);
-    for (const std::vector<std::string>& env :
-         {std::vector<std::string>{"PATH=/usr/bin:/bin"},
-          std::vector<std::string>{"DISPLAY=:99", "PATH=" + (Root() / "none").string()},
-          std::vector<std::string>{"DISPLAY=:99", "PATH=" + (Root() / "failing").string()}}) {
-        const RUN_RESULT shown = Run({{"file:Tonquil.htm"}, env, {}, true});
+    struct SESSION_CASE {
+        std::vector<std::string> env;
+        int nDisplayLines;
+    };
+    const SESSION_CASE cases[] = {
+        {{"PATH=/usr/bin:/bin"}, 0},
+        {{DEAD_DISPLAY, "PATH=" + (Root() / "none").string()}, 1},
+        {{DEAD_DISPLAY, "PATH=" + (Root() / "failing").string()}, 1},
+    };
+    for (const SESSION_CASE& c : cases) {
+        const RUN_RESULT shown = Run({{"file:Tonquil.htm"}, c.env, {}, true});
         EXPECT_EQ(shown.nExitStatus, 0);
-        EXPECT_EQ(shown.strErr, "");
+        EXPECT_EQ(std::count(shown.strErr.begin(), shown.strErr.end(), '\n'), c.nDisplayLines)
+            << shown.strErr;
         ExpectPageText(shown.strOut);
 
-        const RUN_RESULT unseen = Run({{"file:Tonquil.htm"}, env});
+        const RUN_RESULT unseen = Run({{"file:Tonquil.htm"}, c.env});
         EXPECT_EQ(unseen.nExitStatus, 1);
         EXPECT_EQ(unseen.strOut, "");
-        EXPECT_EQ(unseen.strErr.rfind("tonquil-help: ", 0), 0u) << unseen.strErr;
-        EXPECT_NE(unseen.strErr.find(Page().string()), std::string::npos) << unseen.strErr;
+        const std::string strLast =
+            unseen.strErr.substr(unseen.strErr.rfind('\n', unseen.strErr.size() - 2) + 1);
+        EXPECT_EQ(std::count(unseen.strErr.begin(), unseen.strErr.end(), '\n'), c.nDisplayLines + 1);
+        EXPECT_EQ(strLast.rfind("tonquil-help: ", 0), 0u) << unseen.strErr;
+        EXPECT_NE(strLast.find(Page().string()), std::string::npos) << unseen.strErr;
     }
     // Asked for the text, it prints it wherever stdout goes.
-    const RUN_RESULT text = Run({{"--text", "file:Tonquil.htm"}, {"DISPLAY=:99", "PATH=/usr/bin:/bin"}});
+    const RUN_RESULT text = Run({{"--text", "file:Tonquil.htm"}, {DEAD_DISPLAY, "PATH=/usr/bin:/bin"}});
     EXPECT_EQ(text.nExitStatus, 0);
     EXPECT_EQ(text.strErr, "");
     ExpectPageText(text.strOut);
@@ -171,7 +191,8 @@ TEST_F(CViewerFixture, WithoutADesktopThePageIsPrintedOnATerminalOnly) {
 TEST_F(CViewerFixture, WithADesktopThePageGoesToTheDesktopOpenerAndItsNoiseNowhere) {
     const fs::path record = Root() / "opened";
     WriteOpener(Root() / "bin", record, 0);
-    for (const char* pszSession : {"DISPLAY=:99", "WAYLAND_DISPLAY=wayland-0"}) {
+    for (const std::string& strSession : {DEAD_DISPLAY, std::string("WAYLAND_DISPLAY=wayland-0")}) {
+        const char* pszSession = strSession.c_str();
         fs::remove(record);
         const RUN_RESULT result =
             Run({{"file:Tonquil.htm"}, {pszSession, "PATH=" + (Root() / "bin").string()}, {}, true});
@@ -201,7 +222,7 @@ TEST_F(CViewerFixture, TheOpenerIsFoundInAbsolutePathFoldersOnly) {
     for (const PATH_CASE& c : cases) {
         fs::remove(Root() / "ran-cwd");
         fs::remove(Root() / "ran-bin");
-        Run({{"file:Tonquil.htm"}, {"DISPLAY=:99", "PATH=" + c.strPath}, cwd});
+        Run({{"file:Tonquil.htm"}, {DEAD_DISPLAY, "PATH=" + c.strPath}, cwd});
         EXPECT_FALSE(fs::exists(Root() / "ran-cwd")) << "PATH=" << c.strPath;
         EXPECT_EQ(fs::exists(Root() / "ran-bin"), c.bOpenerRuns) << "PATH=" << c.strPath;
     }
