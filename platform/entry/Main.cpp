@@ -65,5 +65,5 @@ int main(int argc, char** argv) {
     std::u16string strCmdLine = CommandLine(request.arguments);
     const int nStatus =
         WinMain(reinterpret_cast<HINSTANCE>(&g_moduleInstance), nullptr, strCmdLine.data(), SW_SHOW);
-    return nStatus == EXIT_SUCCESS && GetDisplayDriver().DisplayFailed() ? EXIT_NO_DISPLAY : nStatus;
+    return nStatus == EXIT_SUCCESS && InstalledDisplayFailed() ? EXIT_NO_DISPLAY : nStatus;
 }

@@ -13,3 +13,5 @@ CDisplayDriver& GetDisplayDriver() {
 CDisplayDriver* SetDisplayDriver(CDisplayDriver* pDriver) {
     return std::exchange(g_pInstalledDriver, pDriver);
 }
+
+bool InstalledDisplayFailed() { return g_pInstalledDriver && g_pInstalledDriver->DisplayFailed(); }

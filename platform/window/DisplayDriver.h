@@ -102,4 +102,6 @@ public:
 CDisplayDriver& GetDisplayDriver();
 // Installs pDriver (not owned) and returns the driver it replaces.
 CDisplayDriver* SetDisplayDriver(CDisplayDriver* pDriver);
+// Whether a driver is installed and found nowhere to show windows; false with none.
+bool InstalledDisplayFailed();
 using CScopedDisplayDriver = CScopedDriver<CDisplayDriver, SetDisplayDriver>;

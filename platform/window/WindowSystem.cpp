@@ -5,11 +5,17 @@
 
 #include <algorithm>
 
-namespace {
-CWindowSystem g_windowSystem;
-} // namespace
-
-CWindowSystem& GetWindowSystem() { return g_windowSystem; }
+// Made on first use and never destroyed. At a normal end every window is gone already
+// (a modal run destroys its window before it returns); when the process is ended in the
+// middle of a run (exit() from a library), the exit handlers run while windows still
+// exist, and objects with their own static lifetime, framework windows among them, may
+// be destroyed before or after the window system. So the window system outlives them
+// all: every destructor that asks about its window finds the window system whole, and
+// the records left at such an end go with the process, untouched.
+CWindowSystem& GetWindowSystem() {
+    static CWindowSystem* const s_pWindowSystem = new CWindowSystem;
+    return *s_pWindowSystem;
+}
 
 HWND CWindowSystem::CreateWindow(const WINDOW_CREATE& create, std::unique_ptr<CControl> pControl) {
     WINDOW_RECORD* pParent = create.hParent ? Find(create.hParent) : nullptr;
