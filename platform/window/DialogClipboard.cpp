@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr DWORD SS_TYPEMASK = 0x0000001F;
 constexpr LONG NOTE_GAP = 2; // between the text line and the note under it
 
 // The separators a number is written with: spaces of every width (a typeset number

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr DWORD SS_TYPEMASK = 0x0000001F;
 constexpr LONG TEXT_MARGIN = 2; // between a border and the text
 
 } // namespace

@@ -26,6 +26,7 @@ constexpr DWORD SS_LEFT = 0x00000000;
 constexpr DWORD SS_CENTER = 0x00000001;
 constexpr DWORD SS_ICON = 0x00000003;
 constexpr DWORD SS_LEFTNOWORDWRAP = 0x0000000C;
+constexpr DWORD SS_TYPEMASK = 0x0000001F; // the bits of a static's style that say its kind
 constexpr DWORD BS_PUSHBUTTON = 0x00000000;
 
 // The same services by handle. Each fails without effect for a null or stale handle.
