@@ -1,4 +1,4 @@
-// The SDL audio driver's handles and its own thread; see SdlAudioService.h.
+// The SDL audio driver's handles and its own two threads; see SdlAudioService.h.
 #include "platform/drivers/sdl_audio/SdlAudioService.h"
 
 #include "platform/audio/WaveOutRules.h"

@@ -10,7 +10,7 @@
 // Without the library, or when a person has chosen an SDL output of their own
 // (SDL_AUDIODRIVER, kept as given), SDL's devices are counted as SDL finds them.
 //
-// Starting and stopping may wait on the server: only the driver's own thread calls
+// Starting and stopping may wait on the server: only the driver's SDL thread calls
 // them. The choice of output is made once, when the object is made.
 #pragma once
 

@@ -11,11 +11,11 @@
 // by the callback and by the driver's calls. A stream that is retired (its sound server
 // went away, it sat idle, or its handle closed) hands back every buffer it still held,
 // marked done, and plays silence from then on; its SDL device is closed afterwards, on
-// the driver's own thread, since closing may wait on the server. The object outlives
+// the driver's SDL thread, since closing may wait on the server. The object outlives
 // its SDL device, so a callback still running on a stuck device only ever finds it.
 //
-// The open, the close and the first start are made on the driver's own thread; every
-// other operation on the caller's thread.
+// The open and the close are made on the driver's SDL thread; the rest on the caller's
+// thread or the driver's watch thread.
 #pragma once
 
 #include "platform/audio/WaveOut.h"

@@ -7,7 +7,7 @@
 // default output is a device even before a server answers (SdlAudioSystem.h).
 //
 // The dialog's thread never waits on the sound server for more than 250 ms in any call:
-// what may wait runs on the driver's own thread (SdlAudioService.h), and a server that
+// what may wait runs on a thread of the driver's own (SdlAudioService.h), and a server that
 // is absent, late, hung or restarted costs silence, with every buffer still reported
 // done, never a frozen window. Only SDL's audio subsystem is started, so the display
 // driver can use SDL too.
