@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 constexpr const char* SILENT_NOTICE =
@@ -337,9 +336,7 @@ bool CSdlAudioService::OpenWanted(CLock& lock) {
         // Device n above 0 is SDL's output device n; device 0 the default output.
         const std::string strName =
             uDeviceID == 0 ? std::string() : m_system->DeviceName(static_cast<int>(uDeviceID));
-        // The client library applies the server-buffer setting only on the server.
-        const char* pszLatency = m_system->IsOnServer() ? std::getenv("PULSE_LATENCY_MSEC") : nullptr;
-        bOpen = pStream->Open(strName, LeadInFrames(pszLatency, nRate));
+        bOpen = pStream->Open(strName, LeadInFrames(nRate));
     }
     const int nSdlDevices = m_system->CountDevices();
     // With nothing open, SDL's audio is not left running for nothing.

@@ -1,23 +1,28 @@
 // The environment stays the person's: after the SDL driver has played through a real
 // sound server, the program's environment is what it was, and a helper program started
 // then (here one that prints its environment) sees no setting of the driver's, such as
-// the server buffer PULSE_LATENCY_MSEC.
+// the server buffer PULSE_LATENCY_MSEC. And whatever that setting holds, the driver
+// reads nothing from it: no value delays or silences a tone on the driver's account.
 #include "platform/audio/WaveOut.h"
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
 #include "platform/drivers/spawn_process/SpawnProcessDriver.h"
 #include "tests/sdl_audio/release/RealServer.h"
+#include "tests/support/SinkCapture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -38,7 +43,79 @@ bool HasVariable(const std::set<std::string>& entries, const std::string& strNam
         if (strEntry.rfind(strName + "=", 0) == 0) return true;
     return false;
 }
+
+// PULSE_LATENCY_MSEC as a person may have set it, and whether the tone must be heard.
+// The sound system's client library ignores what it cannot read as a whole number of
+// milliseconds, and takes any other value as the server buffer of every stream.
+struct LATENCY_CASE {
+    const char* pszValue;
+    bool bSounds;
+};
+
+constexpr LATENCY_CASE LATENCY_CASES[] = {
+    {nullptr, true},
+    {"abc", true},
+    {"-20", true},
+    {"9223372036854775807", true}, // past every integer type
+    {"20", true},
+    // Last, as it sounds late: the library asks the server for 100 s of buffer (in every
+    // program). The driver adds no lead-in of that length: the tone is still done in time.
+    {"100000", false},
+};
+
+// A short tone through a driver of its own, made after the setting is, so that no thread
+// of the driver's reads the environment while it changes. True once it is done.
+bool PlayThroughFreshDriver(std::vector<short>& tone) {
+    CSdlWaveOut driver;
+    std::atomic<int> nDone{0};
+    HWAVEOUT hwo = nullptr;
+    if (driver.GetNumDevs() < 1) return false;
+    if (driver.Open(&hwo, 0, &FORMAT, reinterpret_cast<DWORD_PTR>(&CountDone),
+                    reinterpret_cast<DWORD_PTR>(&nDone), CALLBACK_FUNCTION) != MMSYSERR_NOERROR)
+        return false;
+    WAVEHDR hdr = Header(tone);
+    driver.PrepareHeader(hwo, &hdr, sizeof hdr);
+    driver.Write(hwo, &hdr, sizeof hdr);
+    const bool bDone = WaitFor([&] { return nDone.load() == 1; }, std::chrono::seconds(2));
+    // Done means handed to the server, which still holds its last buffer: closing at once
+    // would cut that off.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    driver.Reset(hwo);
+    driver.UnprepareHeader(hwo, &hdr, sizeof hdr);
+    driver.Close(hwo);
+    return bDone;
+}
 } // namespace
+
+TEST(EnvironmentTest, NoServerBufferSettingDelaysOrSilencesATone) {
+    ASSERT_NE(std::getenv("TONQUIL_SINK_MONITOR"), nullptr) << "run me under scripts/with-sound-server";
+    CTempFolder temp;
+    CCapture capture;
+    const std::string strRaw = (temp.Path() / "capture.raw").string();
+    ASSERT_TRUE(capture.Start(strRaw));
+    std::vector<std::vector<short>> tones;
+    for (const LATENCY_CASE& c : LATENCY_CASES) {
+        SCOPED_TRACE(c.pszValue ? c.pszValue : "(unset)");
+        if (c.pszValue)
+            setenv("PULSE_LATENCY_MSEC", c.pszValue, 1);
+        else
+            unsetenv("PULSE_LATENCY_MSEC");
+        tones.push_back(Pattern(RATE / 10, 100 * static_cast<int>(tones.size() + 1)));
+        EXPECT_TRUE(PlayThroughFreshDriver(tones.back())) << "the tone was not done within 2 s";
+    }
+    unsetenv("PULSE_LATENCY_MSEC");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the last samples reach the monitor
+    capture.Stop();
+    const std::vector<short> captured = ReadSamples(strRaw);
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        const LATENCY_CASE& c = LATENCY_CASES[i];
+        SCOPED_TRACE(c.pszValue ? c.pszValue : "(unset)");
+        if (!c.bSounds) continue;
+        EXPECT_NE(std::search(captured.begin(), captured.end(), tones[i].begin(), tones[i].end()),
+                  captured.end())
+            << "the tone did not sound whole";
+    }
+}
 
 TEST(EnvironmentTest, AfterPlayingTheEnvironmentAndAChildsAreUnchanged) {
     ASSERT_NE(std::getenv("TONQUIL_SINK_MONITOR"), nullptr) << "run me under scripts/with-sound-server";
