@@ -5,10 +5,16 @@
 //
 // Each run starts the program watched from outside (WatchedStart.h): start-up is the time
 // from just before the spawn to the first pixels the X server sees put into one of its
-// windows, for the program and the baseline alike. Runs of the program and of
-// the baseline (ui_empty_window, beside this harness) alternate, so both see the same
-// machine; the medians are compared. Then one instance of each stays open and idle, and
-// the processor ticks it uses (user + system, from /proc/PID/stat) are counted.
+// windows, for the program and the baseline alike. Runs of the baseline
+// (ui_empty_window, beside this harness) and of the program alternate, so all see the
+// same machine; the medians are compared. The program runs three ways, by where its
+// fonts' match cache is (a folder of the harness's own as XDG_CACHE_HOME):
+//   warm   the cache the first, unmeasured start wrote: every start after the first;
+//   cold   the cache file removed before each start: the first start after the fonts or
+//          their configuration changed, which writes it anew once the window is up;
+//   none   a cache folder that cannot be made: fontconfig at every start.
+// Then one instance of the baseline and one of the program (warm) stay open and idle,
+// and the processor ticks each uses (user + system, from /proc/PID/stat) are counted.
 #include "bench/ui/WatchedStart.h"
 
 #include <algorithm>
@@ -72,15 +78,73 @@ struct START_UP {
     double dCpuMs{0};  // processor time of the whole run, ended right after its first frame
 };
 
-std::optional<START_UP> StartUpOnce(const std::vector<std::string>& argv) {
-    std::optional<WATCHED_START> child = StartWatched(argv);
+std::optional<START_UP> StartUpOnce(const std::vector<std::string>& argv,
+                                    const std::vector<std::string>& variables = {}) {
+    std::optional<WATCHED_START> child = StartWatched(argv, variables);
     if (!child) return std::nullopt;
     double dCpuMs = StopWatched(child->nPid);
     return START_UP{child->dStartUpMs, dCpuMs};
 }
 
-std::optional<long> IdleTicks(const std::vector<std::string>& argv, int nSeconds) {
-    std::optional<WATCHED_START> child = StartWatched(argv);
+enum class FONT_CACHE { Warm, Cold, None };
+
+struct PROGRAM_MODE {
+    FONT_CACHE cache;
+    const char* pszLabel;
+};
+
+constexpr PROGRAM_MODE MODES[] = {
+    {FONT_CACHE::Warm, "warm font cache"},
+    {FONT_CACHE::Cold, "cold font cache"},
+    {FONT_CACHE::None, "no font cache"},
+};
+
+// The harness's own folder, holding each mode's cache folder; removed at the end.
+class CCacheFolders {
+public:
+    CCacheFolders() {
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "ui-bench-XXXXXX").string();
+        if (!mkdtemp(strTemplate.data())) return;
+        m_root = strTemplate;
+        std::ofstream(m_root / "plain-file") << "a file where the cache folder would be\n";
+    }
+    ~CCacheFolders() {
+        std::error_code error;
+        if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
+    }
+    bool Made() const { return !m_root.empty(); }
+
+    // The variables for a start in mode, the cold one's file removed first.
+    std::vector<std::string> Prepare(FONT_CACHE cache) const {
+        switch (cache) {
+        case FONT_CACHE::Warm:
+            return {"XDG_CACHE_HOME=" + (m_root / "warm").string()};
+        case FONT_CACHE::Cold: {
+            std::error_code error;
+            std::filesystem::remove_all(m_root / "cold", error);
+            return {"XDG_CACHE_HOME=" + (m_root / "cold").string()};
+        }
+        case FONT_CACHE::None:
+            return {"XDG_CACHE_HOME=" + (m_root / "plain-file" / "cache").string()};
+        }
+        return {};
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+struct SERIES {
+    std::vector<double> wall, cpu;
+    void Add(const START_UP& start) {
+        wall.push_back(start.dWallMs);
+        cpu.push_back(start.dCpuMs);
+    }
+};
+
+std::optional<long> IdleTicks(const std::vector<std::string>& argv, int nSeconds,
+                              const std::vector<std::string>& variables = {}) {
+    std::optional<WATCHED_START> child = StartWatched(argv, variables);
     if (!child) return std::nullopt;
     SleepMs(SETTLE_MS);
     long nBefore = CpuTicks(child->nPid);
@@ -116,30 +180,44 @@ int main(int argc, char** argv) {
         (std::filesystem::canonical("/proc/self/exe").parent_path() / BASELINE_NAME).string()};
     std::string name = std::filesystem::path(program[0]).filename().string();
 
-    // One unmeasured start of each fills the page cache and fontconfig's caches.
-    if (!StartUpOnce(baseline) || !StartUpOnce(program)) return 1;
-    std::vector<double> baseTimes, programTimes, baseCpu, programCpu;
+    const CCacheFolders caches;
+    if (!caches.Made()) return 1;
+
+    // One unmeasured start of each fills the page cache, fontconfig's caches and the warm
+    // mode's match cache.
+    if (!StartUpOnce(baseline) || !StartUpOnce(program, caches.Prepare(FONT_CACHE::Warm))) return 1;
+    SERIES base, runs[std::size(MODES)];
     for (int n = 0; n < nRuns; ++n) {
-        std::optional<START_UP> base = StartUpOnce(baseline), prog = StartUpOnce(program);
-        if (!base || !prog) return 1;
-        baseTimes.push_back(base->dWallMs);
-        programTimes.push_back(prog->dWallMs);
-        baseCpu.push_back(base->dCpuMs);
-        programCpu.push_back(prog->dCpuMs);
+        const std::optional<START_UP> start = StartUpOnce(baseline);
+        if (!start) return 1;
+        base.Add(*start);
+        for (std::size_t m = 0; m < std::size(MODES); ++m) {
+            const std::optional<START_UP> run = StartUpOnce(program, caches.Prepare(MODES[m].cache));
+            if (!run) return 1;
+            runs[m].Add(*run);
+        }
     }
-    double dBase = Median(baseTimes), dProgram = Median(programTimes);
-    double dRatio = dProgram / dBase;
-    std::printf("start-up to first frame, median of %d runs: %s %.1f ms, empty SDL window %.1f ms, "
-                "ratio %.2f (goal at most %.1f: %s)\n",
-                nRuns, name.c_str(), dProgram, dBase, dRatio, START_UP_GOAL_RATIO,
-                dRatio <= START_UP_GOAL_RATIO ? "met" : "missed");
-    std::printf("processor time of those starts, median: %s %.1f ms, empty SDL window %.1f ms, ratio %.2f\n",
-                name.c_str(), Median(programCpu), Median(baseCpu), Median(programCpu) / Median(baseCpu));
+    const double dBase = Median(base.wall), dBaseCpu = Median(base.cpu);
+    std::printf("start-up to first frame, median of %d runs: empty SDL window %.1f ms\n", nRuns, dBase);
+    for (std::size_t m = 0; m < std::size(MODES); ++m) {
+        const double dRatio = Median(runs[m].wall) / dBase;
+        std::printf("  %s, %s: %.1f ms, ratio %.2f", name.c_str(), MODES[m].pszLabel, Median(runs[m].wall),
+                    dRatio);
+        // The goal is for the usual start, every one after the first.
+        if (MODES[m].cache == FONT_CACHE::Warm)
+            std::printf(" (goal at most %.1f: %s)", START_UP_GOAL_RATIO,
+                        dRatio <= START_UP_GOAL_RATIO ? "met" : "missed");
+        std::printf("\n");
+    }
+    std::printf("processor time of those starts, median: empty SDL window %.1f ms\n", dBaseCpu);
+    for (std::size_t m = 0; m < std::size(MODES); ++m)
+        std::printf("  %s, %s: %.1f ms, ratio %.2f\n", name.c_str(), MODES[m].pszLabel, Median(runs[m].cpu),
+                    Median(runs[m].cpu) / dBaseCpu);
     std::fflush(stdout);
     if (nIdleSeconds == 0) return 0;
 
     std::optional<long> baseTicks = IdleTicks(baseline, nIdleSeconds);
-    std::optional<long> programTicks = IdleTicks(program, nIdleSeconds);
+    std::optional<long> programTicks = IdleTicks(program, nIdleSeconds, caches.Prepare(FONT_CACHE::Warm));
     if (!baseTicks || !programTicks) return 1;
     std::printf("processor ticks while idle for %d s: %s %ld, empty SDL window %ld (goal 0: %s)\n",
                 nIdleSeconds, name.c_str(), *programTicks, *baseTicks, *programTicks == 0 ? "met" : "missed");

@@ -36,6 +36,22 @@ double MsSince(std::uint64_t nStartNs) { return double(MonotonicNs() - nStartNs)
 // such errors say nothing about the start and are dropped.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
+// The watcher's environment with variables set on top.
+std::vector<std::string> Environment(const std::vector<std::string>& variables) {
+    std::vector<std::string> environment;
+    auto overridden = [&](const std::string& strEntry) {
+        for (const std::string& strVariable : variables)
+            if (strEntry.compare(0, strVariable.find('=') + 1, strVariable, 0, strVariable.find('=') + 1) ==
+                0)
+                return true;
+        return false;
+    };
+    for (char** p = environ; *p; ++p)
+        if (!overridden(*p)) environment.emplace_back(*p);
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    return environment;
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
     for (std::string& s : strings)
@@ -126,7 +142,8 @@ double StopWatched(pid_t nPid) {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-std::optional<WATCHED_START> StartWatched(const std::vector<std::string>& argv) {
+std::optional<WATCHED_START> StartWatched(const std::vector<std::string>& argv,
+                                          const std::vector<std::string>& variables) {
     CWatcher watcher;
     if (!watcher.Begin()) {
         std::fprintf(stderr, "cannot watch the X server (DISPLAY, DAMAGE extension)\n");
@@ -135,6 +152,8 @@ std::optional<WATCHED_START> StartWatched(const std::vector<std::string>& argv) 
     const COutputFile output;
     std::vector<std::string> args(argv);
     std::vector<char*> argp = Pointers(args);
+    std::vector<std::string> environment = Environment(variables);
+    std::vector<char*> envp = Pointers(environment);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const std::string strOutput = output.Path();
@@ -143,7 +162,7 @@ std::optional<WATCHED_START> StartWatched(const std::vector<std::string>& argv) 
                                          0600);
     WATCHED_START start;
     const std::uint64_t nSpawnNs = MonotonicNs();
-    const int nError = posix_spawn(&start.nPid, argp[0], &actions, nullptr, argp.data(), environ);
+    const int nError = posix_spawn(&start.nPid, argp[0], &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (nError != 0) {
         std::fprintf(stderr, "cannot start %s: %s\n", argp[0], std::strerror(nError));

@@ -19,8 +19,10 @@ struct WATCHED_START {
     double dStartUpMs{0}; // spawn to the first pixels put into one of its windows
 };
 
-// argv[0] is the program's path; DISPLAY names the server. nullopt, with a line on
+// argv[0] is the program's path; DISPLAY names the server. The program has the watcher's
+// environment with each of variables ("NAME=value") set on top. nullopt, with a line on
 // stderr, when there is no server, the program cannot be started or paints nothing in time.
-std::optional<WATCHED_START> StartWatched(const std::vector<std::string>& argv);
+std::optional<WATCHED_START> StartWatched(const std::vector<std::string>& argv,
+                                          const std::vector<std::string>& variables = {});
 // Ends the program; the processor time it used in all, in milliseconds.
 double StopWatched(pid_t nPid);

@@ -78,6 +78,7 @@ struct CSdlDisplay::CImpl {
     bool bPresentFailed{false};
     bool bFailed{false}; // no display opened, or no first window made on it
     bool bMadeWindow{false};
+    bool bFrameShown{false};       // a window's pixels have reached the screen
     _XDisplay* pXDisplay{nullptr}; // SDL's X connection, waited on directly (X11Connection.h)
 
     ~CImpl() {
@@ -117,6 +118,7 @@ bool CSdlDisplay::CImpl::StartVideo() {
     IgnoreEventsOfOtherThreads();
     bVideoReady = true;
     const DISPLAY_SCALE scale = ReadDesktopScale();
+    fonts.UseMatchCache(CFontMatchCache::UserPath());
     fonts.SetScale(scale);
     painter.SetPixelScale(scale.nPixels);
     if (backend.bRenderer) nUnitPixels = scale.nPixels;
@@ -133,7 +135,10 @@ void CSdlDisplay::CImpl::ReportNoWindow() {
 
 // Copies the retained pixels to the window and puts them on screen.
 void CSdlDisplay::CImpl::Show(CWindowRecord& record) {
-    if (record.canvas.Present(record.pPixels)) return;
+    if (record.canvas.Present(record.pPixels)) {
+        bFrameShown = true;
+        return;
+    }
     // Said once: a window that cannot be drawn now will not be drawn later either.
     if (!bPresentFailed) std::fprintf(stderr, "tonquil: cannot draw the window (%s)\n", SDL_GetError());
     bPresentFailed = true;
@@ -244,6 +249,8 @@ int CSdlDisplay::GetTextWidth(const FONT_SPEC& font, std::u16string_view text) {
 
 std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
     if (!m_pImpl->bVideoReady) return std::nullopt;
+    // Idle with a frame on screen: the time for the fonts' own upkeep.
+    if (m_pImpl->bFrameShown) m_pImpl->fonts.OnIdle();
     for (;;) {
         SDL_Event event;
         if (m_pImpl->pXDisplay) {

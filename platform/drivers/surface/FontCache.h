@@ -11,20 +11,29 @@
 // font relatively wider and taller than the same font at twice the size, so the open
 // font's own measures would make a dialog at 192 dpi about 7% short of twice its size.
 //
-// Fonts open on first use, fontconfig's configuration included. (Loading that on a
-// thread of its own beside the display's opening was tried: once a process has a second
-// thread, every stdio call locks, and the X library reads its compose table a character
-// at a time, so the display opened slower by more than the fonts took.)
+// Fonts open on first use. Loading fontconfig's configuration is most of what that
+// costs, so a display may keep what fontconfig resolved in a match cache
+// (FontMatchCache.h): while nothing it depends on has changed, a font opens from there
+// without fontconfig. The fonts taken from it are checked against fontconfig once the
+// program is idle (OnIdle), and the cache is rewritten when they differ, for the next
+// start; the fonts in use stay as they are, as a program's fonts do when the machine's
+// fonts change under it. (Loading fontconfig on a thread of its own beside the display's
+// opening was tried: once a process has a second thread, every stdio call locks, and the
+// X library reads its compose table a character at a time, so the display opened slower
+// by more than the fonts took.)
 #pragma once
 
 #include "platform/drivers/surface/DisplayScale.h"
 #include "platform/drivers/surface/FontFace.h"
+#include "platform/drivers/surface/FontMatchCache.h"
 #include "platform/window/Painter.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CFontCache {
 public:
@@ -32,6 +41,17 @@ public:
     ~CFontCache();
     CFontCache(const CFontCache&) = delete;
     CFontCache& operator=(const CFontCache&) = delete;
+
+    // Looks fonts up in the match cache file at strPath first and keeps there what
+    // fontconfig resolves; an empty path: fontconfig only (as until this is called).
+    void UseMatchCache(const std::string& strPath);
+    // For when the program is idle after it has shown its first frame: checks the fonts
+    // taken from the match cache against fontconfig, once each, and saves the matches when
+    // fontconfig resolved anything the cache did not hold. Costs nothing once done.
+    void OnIdle();
+    // How many fonts fontconfig has resolved for this cache (the others came from the
+    // match cache).
+    int FontconfigLookups() const { return m_nFontconfigLookups; }
 
     // The display's scale; fonts opened before at another scale are closed.
     void SetScale(const DISPLAY_SCALE& scale);
@@ -57,11 +77,23 @@ private:
         std::unique_ptr<CFontFace> pFont;
         FONT_METRICS metrics;
         int nLineHeight{0};
+        FONT_MATCH match;            // what the match cache keeps for it
+        bool bFromMatchCache{false}; // and whether it came from there
+        bool bChecked{false};        // against fontconfig, when it did
     };
     const CEntry& Find(const FONT_SPEC& spec);
-    CEntry Open(const FONT_KEY& key) const;
+    CEntry Open(const FONT_KEY& key);
+    FONT_MATCH_KEY MatchKey(const FONT_KEY& key) const;
+    CEntry OpenCached(const FONT_MATCH_KEY& key);
+    std::optional<FONT_MATCH> Resolve(const FONT_MATCH_KEY& key, CEntry* pOpen);
+    void Check(const FONT_MATCH_KEY& key, CEntry& entry);
+    void Save();
 
     FT_Library m_library{nullptr};
     DISPLAY_SCALE m_scale;
     std::map<FONT_KEY, CEntry> m_entries;
+    std::unique_ptr<CFontMatchCache> m_pMatchCache;
+    std::vector<WATCHED_PATH> m_inputs; // what fontconfig's answers came from
+    bool m_bUnsaved{false};
+    int m_nFontconfigLookups{0};
 };

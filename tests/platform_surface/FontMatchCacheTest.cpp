@@ -1,0 +1,496 @@
+// The font match cache: a file written for one set of fontconfig inputs is used exactly
+// while those inputs are as they were, and every other file, whatever is wrong with it,
+// counts as absent. Then the font cache on top: fonts from the match cache draw the same
+// pixels as fontconfig's, and the check once idle rewrites a cache fontconfig contradicts.
+//
+// The file states need no fontconfig: the watched paths are files and folders of the
+// test's own temporary folder, and their times are set with utimensat, never waited for.
+#include "platform/drivers/surface/FontMatchCache.h"
+#include "platform/drivers/surface/FontCache.h"
+#include "platform/drivers/surface/FontconfigMatch.h"
+#include "platform/drivers/surface/SurfacePainter.h"
+#include "tests/support/TempFolder.h"
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const FONT_MATCH_KEY DIALOG_KEY{"Tahoma", 16, FW_NORMAL, 96};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Gives path the modification time nSeconds (and so a new change time).
+void SetTime(const fs::path& path, long nSeconds) {
+    const timespec times[2] = {{nSeconds, 0}, {nSeconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// The file's body edited by edit, with its checksum line made right again, so that what
+// is refused is the edit and not the checksum.
+void EditAndResum(const fs::path& path, const std::function<void(std::string&)>& edit) {
+    std::string text = ReadText(path);
+    std::string body = text.substr(0, text.rfind("sum "));
+    edit(body);
+    std::uint64_t nHash = 0xcbf29ce484222325ULL;
+    for (const unsigned char c : body)
+        nHash = (nHash ^ c) * 0x100000001b3ULL;
+    char szSum[32];
+    std::snprintf(szSum, sizeof szSum, "sum %016" PRIx64 "\n", nHash);
+    WriteText(path, body + szSum);
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t nAt = text.find(from);
+    ASSERT_NE(nAt, std::string::npos) << from;
+    text.replace(nAt, from.size(), to);
+}
+
+// An environment variable set for one scope and put back afterwards.
+class CScopedVariable {
+public:
+    CScopedVariable(const char* pszName, const char* pszValue) : m_strName(pszName) {
+        if (const char* pszOld = std::getenv(pszName)) m_old = pszOld;
+        if (pszValue)
+            setenv(pszName, pszValue, 1);
+        else
+            unsetenv(pszName);
+    }
+    ~CScopedVariable() {
+        if (m_old)
+            setenv(m_strName.c_str(), m_old->c_str(), 1);
+        else
+            unsetenv(m_strName.c_str());
+    }
+
+private:
+    std::string m_strName;
+    std::optional<std::string> m_old;
+};
+
+// A fontconfig-like set of inputs in the test's folder, and a cache file recorded for it.
+class MatchCacheFiles {
+public:
+    MatchCacheFiles() {
+        const fs::path& root = m_folder.Path();
+        fs::create_directories(root / "conf.d");
+        fs::create_directories(root / "fonts");
+        fs::create_directories(root / "fccache");
+        WriteText(Config(), "<fontconfig/>\n");
+        WriteText(Font(), "not really a font: only its state matters here\n");
+        for (const fs::path& path : {Config(), root / "conf.d", Font(), root / "fonts", root / "fccache"})
+            SetTime(path, 1600000000);
+    }
+
+    fs::path Root() const { return m_folder.Path(); }
+    fs::path Config() const { return Root() / "fonts.conf"; }
+    fs::path Font() const { return Root() / "fonts" / "Face.ttf"; }
+    fs::path UserConfig() const { return Root() / "user-fonts.conf"; } // not there yet
+    fs::path File() const { return Root() / "cache" / "tonquil" / "fonts"; }
+
+    FONT_MATCH Match() const { return FONT_MATCH{Font().string(), 0, FONT_METRICS{7, 19}}; }
+
+    std::vector<WATCHED_PATH> Watched() const {
+        std::vector<WATCHED_PATH> watched;
+        for (const fs::path& path :
+             {Config(), Root() / "conf.d", Root() / "fonts", Root() / "fccache", UserConfig()})
+            watched.push_back(WATCHED_PATH{path.string(), WatchState(path.string())});
+        return watched;
+    }
+
+    bool Save() {
+        return CFontMatchCache(File().string()).Save(FONT_MATCHES{{DIALOG_KEY, Match()}}, Watched());
+    }
+
+    static std::optional<FONT_MATCH> Find(const fs::path& file, const FONT_MATCH_KEY& key = DIALOG_KEY) {
+        return CFontMatchCache(file.string()).Find(key);
+    }
+
+private:
+    CTempFolder m_folder;
+};
+
+struct CACHE_STATE {
+    const char* pszName;
+    std::function<void(MatchCacheFiles&)> change; // done to the files after the cache was written
+    bool bUsed;                                   // whether the match is still found
+    FONT_MATCH_KEY key{DIALOG_KEY};               // what is looked up
+};
+
+const CACHE_STATE CACHE_STATES[] = {
+    {"as written", [](MatchCacheFiles&) {}, true},
+    {"the configuration file changed", [](MatchCacheFiles& f) { SetTime(f.Config(), 1600000001); }, false},
+    {"a configuration folder changed", [](MatchCacheFiles& f) { SetTime(f.Root() / "conf.d", 1600000001); },
+     false},
+    {"a font folder changed", [](MatchCacheFiles& f) { SetTime(f.Root() / "fonts", 1600000001); }, false},
+    {"fontconfig's cache folder changed",
+     [](MatchCacheFiles& f) { SetTime(f.Root() / "fccache", 1600000001); }, false},
+    {"the font file changed", [](MatchCacheFiles& f) { SetTime(f.Font(), 1600000001); }, false},
+    {"a user configuration appeared", [](MatchCacheFiles& f) { WriteText(f.UserConfig(), "<fontconfig/>"); },
+     false},
+    {"a watched folder is gone", [](MatchCacheFiles& f) { fs::remove(f.Root() / "fccache"); }, false},
+    {"the font file was replaced, its time kept",
+     [](MatchCacheFiles& f) {
+         fs::remove(f.Font());
+         WriteText(f.Font(), "not really a font: only its state matters here\n");
+         SetTime(f.Font(), 1600000000);
+     },
+     false},
+    {"another density is asked for", [](MatchCacheFiles&) {}, false,
+     FONT_MATCH_KEY{"Tahoma", 16, FW_NORMAL, 192}},
+    {"another size is asked for", [](MatchCacheFiles&) {}, false, FONT_MATCH_KEY{"Tahoma", 8, FW_NORMAL, 96}},
+    {"another weight is asked for", [](MatchCacheFiles&) {}, false,
+     FONT_MATCH_KEY{"Tahoma", 16, FW_BOLD, 96}},
+    {"another face is asked for", [](MatchCacheFiles&) {}, false,
+     FONT_MATCH_KEY{"System", 16, FW_NORMAL, 96}},
+    {"cut short", [](MatchCacheFiles& f) { fs::resize_file(f.File(), fs::file_size(f.File()) / 2); }, false},
+    {"empty", [](MatchCacheFiles& f) { fs::resize_file(f.File(), 0); }, false},
+    {"garbage", [](MatchCacheFiles& f) { WriteText(f.File(), std::string(4000, '\xA7') + "\n"); }, false},
+    {"one byte changed",
+     [](MatchCacheFiles& f) {
+         std::string text = ReadText(f.File());
+         text[text.find(" 7 19 ") + 1] = '8';
+         WriteText(f.File(), text);
+     },
+     false},
+    {"another version",
+     [](MatchCacheFiles& f) { EditAndResum(f.File(), [](std::string& s) { s[19] = '2'; }); }, false},
+    {"written for another program",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, "\nprogram ", "\nprogram x"); });
+     },
+     false},
+    {"a number with a leading zero",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, " 16 400 96 ", " 016 400 96 "); });
+     },
+     false},
+    {"a number too large",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, " 7 19 ", " 7 9999999 "); });
+     },
+     false},
+    {"a field too many",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, " 7 19 ", " 7 19 1 "); });
+     },
+     false},
+    {"a second space",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, " 7 19 ", " 7  19 "); });
+     },
+     false},
+    {"a path spelt two ways",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, "/Face.ttf", "/%46ace.ttf"); });
+     },
+     false},
+    {"a broken escape",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, "/Face.ttf", "/Face%4"); });
+     },
+     false},
+    {"a watch after a font",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [&](std::string& s) { s += "watch " + f.Config().string() + " absent\n"; });
+     },
+     false},
+    {"the same font twice",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { s += s.substr(s.find("\nfont ") + 1); });
+     },
+     false},
+    {"an unknown line",
+     [](MatchCacheFiles& f) { EditAndResum(f.File(), [](std::string& s) { s += "colour blue\n"; }); }, false},
+    {"writable by others", [](MatchCacheFiles& f) { fs::permissions(f.File(), fs::perms(0666)); }, false},
+    {"owned by someone else", [](MatchCacheFiles& f) { ASSERT_EQ(chown(f.File().c_str(), 65534, 65534), 0); },
+     false},
+    {"too large to be one",
+     [](MatchCacheFiles& f) {
+         // Lines that would each pass, but more of them than any real file has.
+         std::string strWatches;
+         for (int i = 0; i < 3000; ++i)
+             strWatches += "watch " + (f.Root() / ("absent-" + std::to_string(i))).string() + " absent\n";
+         EditAndResum(f.File(), [&](std::string& s) { Replace(s, "\nfont ", "\n" + strWatches + "font "); });
+     },
+     false},
+    {"a link to a good copy",
+     [](MatchCacheFiles& f) {
+         fs::rename(f.File(), f.Root() / "copy");
+         fs::create_symlink(f.Root() / "copy", f.File());
+     },
+     false},
+    {"a pipe in its place",
+     [](MatchCacheFiles& f) {
+         fs::remove(f.File());
+         ASSERT_EQ(mkfifo(f.File().c_str(), 0600), 0);
+     },
+     false},
+    {"a folder in its place",
+     [](MatchCacheFiles& f) {
+         fs::remove(f.File());
+         fs::create_directory(f.File());
+     },
+     false},
+    {"removed", [](MatchCacheFiles& f) { fs::remove(f.File()); }, false},
+};
+
+class MatchCacheStates : public ::testing::TestWithParam<CACHE_STATE> {};
+
+TEST_P(MatchCacheStates, AMatchIsUsedOnlyWhileTheFileAndAllItWatchesAreAsWritten) {
+    MatchCacheFiles files;
+    ASSERT_TRUE(files.Save());
+    GetParam().change(files);
+    const std::optional<FONT_MATCH> match = MatchCacheFiles::Find(files.File(), GetParam().key);
+    EXPECT_EQ(match.has_value(), GetParam().bUsed);
+    if (match) {
+        EXPECT_EQ(*match, files.Match());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileStates, MatchCacheStates, ::testing::ValuesIn(CACHE_STATES),
+                         [](const ::testing::TestParamInfo<CACHE_STATE>& info) {
+                             std::string strName;
+                             for (const char* p = info.param.pszName; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) strName += *p;
+                             return strName;
+                         });
+
+TEST(MatchCacheFile, EveryShorterFileIsRefused) {
+    MatchCacheFiles files;
+    ASSERT_TRUE(files.Save());
+    const std::string text = ReadText(files.File());
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        WriteText(files.File(), text.substr(0, n));
+        ASSERT_FALSE(MatchCacheFiles::Find(files.File())) << "cut at byte " << n;
+    }
+}
+
+TEST(MatchCacheFile, WhatFontconfigReadsFromTheEnvironmentIsPartOfTheFile) {
+    const char* const VARIABLES[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FC_LANG", "LANG",
+                                     "XDG_CONFIG_HOME"};
+    for (const char* pszName : VARIABLES) {
+        MatchCacheFiles files;
+        ASSERT_TRUE(files.Save());
+        {
+            CScopedVariable changed(pszName, "/somewhere else");
+            EXPECT_FALSE(MatchCacheFiles::Find(files.File())) << pszName;
+        }
+        EXPECT_TRUE(MatchCacheFiles::Find(files.File())) << pszName << " put back";
+    }
+}
+
+TEST(MatchCacheFile, IsOwnerOnlyInFoldersMadeOwnerOnlyAndKeepsOtherMatchesOfAUsableFile) {
+    MatchCacheFiles files;
+    ASSERT_TRUE(files.Save());
+    EXPECT_EQ(fs::status(files.File()).permissions(), fs::perms(0600));
+    EXPECT_EQ(fs::status(files.File().parent_path()).permissions(), fs::perms(0700));
+    EXPECT_EQ(fs::status(files.File().parent_path().parent_path()).permissions(), fs::perms(0700));
+
+    const FONT_MATCH_KEY aboutKey{"System", 8, FW_NORMAL, 96};
+    const FONT_MATCH aboutMatch{files.Font().string(), 1, FONT_METRICS{6, 13}};
+    ASSERT_TRUE(
+        CFontMatchCache(files.File().string()).Save(FONT_MATCHES{{aboutKey, aboutMatch}}, files.Watched()));
+    EXPECT_EQ(MatchCacheFiles::Find(files.File(), aboutKey), aboutMatch);
+    EXPECT_EQ(MatchCacheFiles::Find(files.File()), files.Match());
+    // Nothing is left beside the file: each write went to a temporary file renamed over it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(files.File().parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(MatchCacheFile, AFolderThatCannotBeMadeIsNoError) {
+    MatchCacheFiles files;
+    WriteText(files.Root() / "cache", "a file where the folder would be");
+    EXPECT_FALSE(files.Save());
+    EXPECT_FALSE(MatchCacheFiles::Find(files.File()));
+}
+
+TEST(MatchCacheFile, LivesInTheUsersCacheFolder) {
+    struct PLACE {
+        const char* pszCache;
+        const char* pszHome;
+        const char* pszPath;
+    };
+    const PLACE places[] = {
+        {"/var/cache/me", "/home/me", "/var/cache/me/tonquil/fonts"},
+        {"/var/cache/me/", "/home/me", "/var/cache/me/tonquil/fonts"},
+        {nullptr, "/home/me", "/home/me/.cache/tonquil/fonts"},
+        {"", "/home/me", "/home/me/.cache/tonquil/fonts"},
+        {"relative/cache", "/home/me", "/home/me/.cache/tonquil/fonts"},
+        {nullptr, nullptr, ""},
+        {nullptr, "relative/home", ""},
+    };
+    for (const PLACE& place : places) {
+        CScopedVariable cache("XDG_CACHE_HOME", place.pszCache), home("HOME", place.pszHome);
+        EXPECT_EQ(CFontMatchCache::UserPath(), place.pszPath)
+            << (place.pszCache ? place.pszCache : "(unset)") << ", "
+            << (place.pszHome ? place.pszHome : "(unset)");
+    }
+}
+
+// The font cache over a match cache file in the test's folder, with the machine's fonts.
+class FontCacheOverMatchCache : public ::testing::Test {
+protected:
+    static constexpr int WIDTH = 300;
+    static constexpr int HEIGHT = 40;
+    static constexpr FONT_SPEC DIALOG_FONT{u"Tahoma", 16};
+    static constexpr const char16_t* TEXTS[] = {u"1", u"5", u"*", u"#", u"D", u"147*#ABCD", u"Tonquil, Wave"};
+
+    std::string File() const { return (m_folder.Path() / "tonquil" / "fonts").string(); }
+
+    // Every text drawn with the cache's font, one after another, and the font's measures.
+    struct DRAWING {
+        std::vector<std::uint32_t> pixels;
+        FONT_METRICS metrics;
+        int nLineHeight;
+    };
+    static DRAWING Draw(CFontCache& fonts) {
+        CSurfacePainter painter(fonts);
+        SURFACE_PIXELS surface(WIDTH, HEIGHT * int(std::size(TEXTS)));
+        painter.Begin(&surface);
+        painter.Fill(RECT{0, 0, surface.nWidth, surface.nHeight}, Colors::White);
+        for (std::size_t i = 0; i < std::size(TEXTS); ++i) {
+            const RECT rc{0, LONG(i) * HEIGHT, WIDTH, LONG(i + 1) * HEIGHT};
+            painter.Text(rc, TEXTS[i], TEXT_ALIGN::CenterOneLine, DIALOG_FONT, Colors::Text);
+        }
+        return DRAWING{surface.pixels, fonts.GetMetrics(DIALOG_FONT), fonts.GetLineHeight(DIALOG_FONT)};
+    }
+
+    static void ExpectSame(const DRAWING& a, const DRAWING& b) {
+        EXPECT_TRUE(a.pixels == b.pixels);
+        EXPECT_EQ(a.metrics.nAveCharWidth, b.metrics.nAveCharWidth);
+        EXPECT_EQ(a.metrics.nHeight, b.metrics.nHeight);
+        EXPECT_EQ(a.nLineHeight, b.nLineHeight);
+    }
+
+    CTempFolder m_folder;
+};
+
+TEST_F(FontCacheOverMatchCache, AFontFromTheCacheDrawsWhatFontconfigsDrawsAtEveryDensity) {
+    for (const int nDpi : {96, 144, 192}) {
+        SCOPED_TRACE(nDpi);
+        fs::remove_all(m_folder.Path() / "tonquil");
+        CFontCache plain, cold, warm;
+        for (CFontCache* pFonts : {&plain, &cold, &warm})
+            pFonts->SetScale(DISPLAY_SCALE::ForDpi(nDpi));
+        cold.UseMatchCache(File());
+        warm.UseMatchCache(File());
+
+        const DRAWING expected = Draw(plain);
+        ASSERT_GT(expected.metrics.nAveCharWidth, 0);
+        ExpectSame(Draw(cold), expected);
+        EXPECT_EQ(cold.FontconfigLookups(), 1);
+        cold.OnIdle(); // writes what fontconfig resolved
+        ASSERT_TRUE(fs::exists(File()));
+
+        ExpectSame(Draw(warm), expected);
+        EXPECT_EQ(warm.FontconfigLookups(), 0);
+    }
+}
+
+TEST_F(FontCacheOverMatchCache, TheCheckWhenIdleLeavesACurrentCacheAsItIs) {
+    {
+        CFontCache cold;
+        cold.UseMatchCache(File());
+        Draw(cold);
+        cold.OnIdle();
+    }
+    const std::string strBefore = WatchState(File());
+    CFontCache warm;
+    warm.UseMatchCache(File());
+    Draw(warm);
+    warm.OnIdle();
+    warm.OnIdle();
+    EXPECT_EQ(warm.FontconfigLookups(), 1); // the one check
+    EXPECT_EQ(WatchState(File()), strBefore);
+}
+
+TEST_F(FontCacheOverMatchCache, TheCheckRewritesACacheFontconfigContradictsAndKeepsTheFontInUse) {
+    // A cache that is current by every time it watches, but whose measures are wrong, as
+    // if the measuring had changed since it was written.
+    const std::optional<FONT_FILE> file = MatchFontFile("Tahoma", FW_NORMAL);
+    ASSERT_TRUE(file);
+    const FONT_MATCH wrong{file->strFile, file->nIndex, FONT_METRICS{3, 50}};
+    ASSERT_TRUE(CFontMatchCache(File()).Save(FONT_MATCHES{{DIALOG_KEY, wrong}}, FontconfigInputs()));
+
+    CFontCache fooled;
+    fooled.UseMatchCache(File());
+    EXPECT_EQ(fooled.GetMetrics(DIALOG_FONT).nHeight, 50);
+    fooled.OnIdle();
+    EXPECT_EQ(fooled.GetMetrics(DIALOG_FONT).nHeight, 50); // the window keeps its layout
+
+    CFontCache plain, next;
+    next.UseMatchCache(File());
+    ExpectSame(Draw(next), Draw(plain));
+    EXPECT_EQ(next.FontconfigLookups(), 0);
+}
+
+TEST_F(FontCacheOverMatchCache, ACacheNamingAFileThatIsNoFontFallsBackToFontconfig) {
+    const fs::path notAFont = m_folder.Path() / "not-a-font.ttf";
+    WriteText(notAFont, "garbage");
+    const FONT_MATCH bogus{notAFont.string(), 0, FONT_METRICS{3, 50}};
+    ASSERT_TRUE(CFontMatchCache(File()).Save(FONT_MATCHES{{DIALOG_KEY, bogus}}, FontconfigInputs()));
+
+    CFontCache plain, fonts;
+    fonts.UseMatchCache(File());
+    ExpectSame(Draw(fonts), Draw(plain));
+    EXPECT_EQ(fonts.FontconfigLookups(), 1);
+}
+
+TEST_F(FontCacheOverMatchCache, WhatFontconfigReadsIsWatched) {
+    // fontconfig pointed at a configuration of the test's own: its files, font and cache
+    // folders must be among the watched paths, and changing one makes the cache stale.
+    const fs::path fonts = m_folder.Path() / "fonts", config = m_folder.Path() / "config" / "fonts.conf";
+    fs::create_directories(fonts);
+    fs::create_directories(config.parent_path());
+    WriteText(config,
+              "<?xml version=\"1.0\"?>\n<fontconfig><include ignore_missing=\"yes\">/etc/fonts/fonts.conf"
+              "</include><dir>" +
+                  fonts.string() + "</dir><cachedir>" + (m_folder.Path() / "fccache").string() +
+                  "</cachedir></fontconfig>\n");
+    struct CMachineConfiguration {
+        ~CMachineConfiguration() { FcInitReinitialize(); } // once the variable is put back
+    } machine;
+    CScopedVariable fontconfigFile("FONTCONFIG_FILE", config.c_str());
+    ASSERT_TRUE(FcInitReinitialize());
+    const std::vector<WATCHED_PATH> inputs = FontconfigInputs();
+    for (const fs::path& path : {config, fonts, m_folder.Path() / "fccache"})
+        EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [&](const WATCHED_PATH& w) {
+            return w.strPath == path;
+        })) << path;
+
+    CFontCache cold;
+    cold.UseMatchCache(File());
+    Draw(cold);
+    cold.OnIdle();
+    ASSERT_TRUE(CFontMatchCache(File()).Find(DIALOG_KEY));
+    SetTime(fonts, 1600000000);
+    EXPECT_FALSE(CFontMatchCache(File()).Find(DIALOG_KEY));
+}
+
+} // namespace
