@@ -463,23 +463,25 @@ TEST_F(FontCacheOverMatchCache, ACacheNamingAFileThatIsNoFontFallsBackToFontconf
 }
 
 TEST_F(FontCacheOverMatchCache, WhatFontconfigReadsIsWatched) {
-    // fontconfig pointed at a configuration of the test's own: its files, font and cache
-    // folders must be among the watched paths, and changing one makes the cache stale.
-    const fs::path fonts = m_folder.Path() / "fonts", config = m_folder.Path() / "config" / "fonts.conf";
+    // fontconfig pointed at a configuration of the test's own, holding only the machine's
+    // match for the face and a cache folder in here: its files, font and cache folders
+    // must be among the watched paths, and changing one makes the cache stale.
+    const std::optional<FONT_FILE> machineFont = MatchFontFile("Tahoma", FW_NORMAL);
+    ASSERT_TRUE(machineFont);
+    const fs::path fonts = m_folder.Path() / "fonts", config = m_folder.Path() / "config" / "fonts.conf",
+                   fontconfigCache = m_folder.Path() / "fccache";
     fs::create_directories(fonts);
     fs::create_directories(config.parent_path());
-    WriteText(config,
-              "<?xml version=\"1.0\"?>\n<fontconfig><include ignore_missing=\"yes\">/etc/fonts/fonts.conf"
-              "</include><dir>" +
-                  fonts.string() + "</dir><cachedir>" + (m_folder.Path() / "fccache").string() +
-                  "</cachedir></fontconfig>\n");
+    fs::create_symlink(machineFont->strFile, fonts / fs::path(machineFont->strFile).filename());
+    WriteText(config, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts.string() + "</dir><cachedir>" +
+                          fontconfigCache.string() + "</cachedir></fontconfig>\n");
     struct CMachineConfiguration {
         ~CMachineConfiguration() { FcInitReinitialize(); } // once the variable is put back
     } machine;
     CScopedVariable fontconfigFile("FONTCONFIG_FILE", config.c_str());
     ASSERT_TRUE(FcInitReinitialize());
     const std::vector<WATCHED_PATH> inputs = FontconfigInputs();
-    for (const fs::path& path : {config, fonts, m_folder.Path() / "fccache"})
+    for (const fs::path& path : {config, config.parent_path(), fonts, fontconfigCache})
         EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [&](const WATCHED_PATH& w) {
             return w.strPath == path;
         })) << path;
