@@ -1,6 +1,7 @@
 // The text writer. A break is only a request until the next word arrives, so runs of
 // block tags never leave runs of empty lines, and trailing spaces are trimmed as each
-// line is written.
+// line is written. The line's width in columns is kept as it grows, so a table row
+// thousands of cells long costs no more than its length.
 #include "help/TextWriter.h"
 
 #include <algorithm>
@@ -61,24 +62,22 @@ void CTextWriter::Word(std::string_view svWord) {
     const bool bLineStart = m_strLine.empty() || m_strLine == m_strIndent;
     if (bLineStart) {
         m_bSpacePending = false;
-    } else if (m_bSpacePending && m_nCells == 0 && Columns(m_strLine) + 1 + Columns(svWord) > m_nWidth) {
+    } else if (m_bSpacePending && m_nCells == 0 && m_nLineColumns + 1 + Columns(svWord) > m_nWidth) {
         // Table rows stay on one line; running text wraps.
         FlushLine();
-        m_strLine = m_strIndent;
+        SetLine(m_strIndent);
         m_bSpacePending = false;
     }
-    if (m_bSpacePending) m_strLine += ' ';
+    if (m_bSpacePending) Append(" ");
     m_bSpacePending = false;
-    m_strLine += svWord;
+    Append(svWord);
 }
 
 void CTextWriter::PadToCell() {
     m_bCellPending = false;
     m_bSpacePending = false;
-    if (!m_strLine.empty()) {
-        const int nColumns = Columns(m_strLine);
-        m_strLine.append(static_cast<std::size_t>(std::max(m_nCells * TABLE_CELL_WIDTH - nColumns, 1)), ' ');
-    }
+    if (!m_strLine.empty())
+        Append(std::string(std::max(m_nCells * TABLE_CELL_WIDTH - m_nLineColumns, 1), ' '));
     ++m_nCells;
 }
 
@@ -90,7 +89,7 @@ void CTextWriter::StartLineIfBroken() {
     m_eBreak = BREAK_KIND::None;
     m_nCells = 0;
     m_bSpacePending = false;
-    m_strLine = m_strPrefix.empty() ? m_strIndent : m_strPrefix;
+    SetLine(m_strPrefix.empty() ? m_strIndent : m_strPrefix);
     m_strPrefix.clear();
 }
 
@@ -98,5 +97,15 @@ void CTextWriter::FlushLine() {
     while (!m_strLine.empty() && m_strLine.back() == ' ')
         m_strLine.pop_back();
     if (!m_strLine.empty()) m_strOut += m_strLine + '\n';
-    m_strLine.clear();
+    SetLine({});
+}
+
+void CTextWriter::Append(std::string_view sv) {
+    m_strLine += sv;
+    m_nLineColumns += Columns(sv);
+}
+
+void CTextWriter::SetLine(std::string_view sv) {
+    m_strLine = sv;
+    m_nLineColumns = Columns(sv);
 }

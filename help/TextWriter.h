@@ -28,10 +28,14 @@ private:
     void PadToCell();
     void StartLineIfBroken();
     void FlushLine();
+    // The line's text changes only through these, which keep its width.
+    void Append(std::string_view sv);
+    void SetLine(std::string_view sv);
 
     int m_nWidth{78};
     std::string m_strOut;
     std::string m_strLine;
+    int m_nLineColumns{0};   // m_strLine's width
     std::string m_strPrefix; // written before the next line's first word (a list bullet)
     std::string m_strIndent; // written before the lines that follow it
     BREAK_KIND m_eBreak{BREAK_KIND::None};
