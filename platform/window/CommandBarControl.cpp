@@ -20,6 +20,9 @@ constexpr LONG BAR_MARGIN = 2;   // around the buttons
 constexpr LONG BUTTON_EXTRA = 7; // a button is its image plus this each way
 constexpr LONG SEPARATOR_WIDTH = 8;
 constexpr LONG TIP_GAP = 2; // between the bar's bottom and the tip
+// Wider than any screen: a toolbar laid out past this is refused, so every coordinate
+// of the bar stays in range whatever its resource says.
+constexpr LONG MAX_BAR_WIDTH = 0x7FFF;
 
 POINT PointOf(LPARAM lParam) {
     return POINT{static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
@@ -81,6 +84,7 @@ BOOL CCommandBarControl::Load(UINT nIDResource) {
     for (std::size_t i = 0; i < nCount && !toolbar.Failed(); ++i) {
         const UINT nCommand = toolbar.Word();
         const LONG nWidth = nCommand ? nButtonWidth : DevicePixels(SEPARATOR_WIDTH);
+        if (nWidth > MAX_BAR_WIDTH - x) return FALSE;
         items.push_back(BAR_ITEM{nCommand, nCommand ? nImages++ : -1,
                                  RECT{x, nMargin, x + nWidth, nMargin + nButtonHeight}});
         x += nWidth;
