@@ -1,11 +1,15 @@
 # Two commands do everything on a fresh Debian 12 machine:
 #   make run    install what is missing, build, start Tonquil
 #   make test   install what is missing, build, run every test
+# and make fuzz runs every fuzz target FUZZ_SECONDS each (a clang build in build-fuzz/).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 15
+FUZZ_PARALLEL ?= 1
 
-.PHONY: run test build deps configure bench clean format screenshot
+.PHONY: run test build deps configure bench clean format screenshot fuzz fuzz-build fuzz-seeds
 
 deps:
 	@scripts/install-deps
@@ -35,8 +39,21 @@ screenshot: configure
 bench: build
 	scripts/run-benchmarks $(BUILD)
 
+# The fuzz targets, built by clang with libFuzzer, AddressSanitizer and UBSan.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DTONQUIL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTONQUIL_BENCH=OFF -DTONQUIL_E2E=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers fuzz_seed_writer
+
+fuzz: fuzz-build
+	scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
+# Writes the seeds again from the program's resources and help page (fuzz/corpus/).
+fuzz-seeds: fuzz-build
+	scripts/write-fuzz-seeds $(FUZZ_BUILD)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)
