@@ -3,14 +3,7 @@
 #include "platform/window/DevicePixels.h"
 #include "platform/window/Rect.h"
 
-void DrawBevel(CPainter& painter, const RECT& rc, COLOR a, COLOR b) {
-    if (IsRectEmpty(rc)) return;
-    const LONG n = DevicePixels(1);
-    painter.Fill(RECT{rc.left, rc.top, rc.right, rc.top + n}, a);
-    painter.Fill(RECT{rc.left, rc.top, rc.left + n, rc.bottom}, a);
-    painter.Fill(RECT{rc.left, rc.bottom - n, rc.right, rc.bottom}, b);
-    painter.Fill(RECT{rc.right - n, rc.top, rc.right, rc.bottom}, b);
-}
+void DrawBevel(CPainter& painter, const RECT& rc, COLOR a, COLOR b) { painter.Bevel(rc, a, b, DevicePixels(1)); }
 
 void DrawRaisedEdge(CPainter& painter, const RECT& rc) {
     const LONG n = DevicePixels(1);

@@ -1,5 +1,5 @@
-// The bevelled edges of buttons and bars, drawn with fills one device pixel per pixel
-// of an ordinary screen wide.
+// The bevelled edges of buttons and bars: bevels one device pixel per pixel of an
+// ordinary screen wide, two for a button's edge.
 #pragma once
 
 #include "platform/window/Painter.h"

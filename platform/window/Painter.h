@@ -1,6 +1,6 @@
 // What a control needs to draw itself. Controls paint only through this interface, so a
-// driver may draw the same controls another way (pixels into an SDL surface today, a
-// terminal's cells later).
+// driver may draw the same controls another way: pixels into an SDL surface, or a
+// terminal's character cells.
 #pragma once
 
 #include "platform/base/Color.h"
@@ -58,6 +58,16 @@ public:
     // A one-pixel line along the inside of rc.
     virtual void Frame(const RECT& rc, COLOR color) = 0;
     virtual void DottedFrame(const RECT& rc, COLOR color) = 0;
+    // A bevel nWidth pixels wide along the inside of rc: colour a above and left, b below
+    // and right, so a lighter a looks raised and a darker one pressed in. Four fills,
+    // unless the painter draws edges its own way (a terminal's box-drawing characters).
+    virtual void Bevel(const RECT& rc, COLOR a, COLOR b, LONG nWidth) {
+        if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+        Fill(RECT{rc.left, rc.top, rc.right, rc.top + nWidth}, a);
+        Fill(RECT{rc.left, rc.top, rc.left + nWidth, rc.bottom}, a);
+        Fill(RECT{rc.left, rc.bottom - nWidth, rc.right, rc.bottom}, b);
+        Fill(RECT{rc.right - nWidth, rc.top, rc.right, rc.bottom}, b);
+    }
     virtual void Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN align, const FONT_SPEC& font,
                       COLOR color) = 0;
     // Draws the part src of a packed device-independent bitmap (BITMAPINFOHEADER, colour

@@ -1,0 +1,238 @@
+#include "platform/drivers/terminal/TerminalDisplay.h"
+
+#include "platform/base/Clock.h"
+#include "platform/drivers/terminal/CellPainter.h"
+#include "platform/drivers/terminal/ScreenComposer.h"
+#include "platform/drivers/terminal/TerminalKeys.h"
+#include "platform/drivers/terminal/TextPager.h"
+#include "platform/window/WindowSystem.h"
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The status line when no tool tip is showing.
+constexpr std::u16string_view KEYS_HINT = u"Tab: next key   Space: press   F1: help   Esc: close";
+
+struct SURFACE_RECORD {
+    CCellGrid cells;
+    std::u16string strCaption;
+    bool bShown{false};
+};
+
+} // namespace
+
+struct CTerminalDisplay::CImpl {
+    CTerminalSession session;
+    CCellPainter painter;
+    std::map<SURFACE_ID, SURFACE_RECORD> surfaces;
+    std::vector<SURFACE_ID> order; // oldest first: the last is on top
+    SURFACE_ID nNextId{1};
+    std::vector<SURFACE_PLACE> places; // where the last screen put each shown surface
+    bool bTooSmall{false};
+    bool bHungUp{false};
+    std::deque<INPUT_EVENT> pending;
+    std::function<void()> onIdle;
+    std::function<void()> onPresent;
+
+    SURFACE_RECORD* Find(SURFACE_ID id) {
+        auto it = surfaces.find(id);
+        return it == surfaces.end() ? nullptr : &it->second;
+    }
+    SURFACE_ID Topmost() const { return places.empty() ? 0 : places.back().id; }
+    void Compose();
+    std::u16string StatusText() const;
+    bool ReadAvailable();
+    void Take(const TERMINAL_KEY& key);
+    void TakeMouse(const TERMINAL_KEY& key);
+};
+
+void CTerminalDisplay::CImpl::Compose() {
+    if (!session.IsOpen()) return;
+    std::vector<SHOWN_SURFACE> shown;
+    for (SURFACE_ID id : order) {
+        const SURFACE_RECORD& record = surfaces.at(id);
+        if (record.bShown) shown.push_back(SHOWN_SURFACE{id, &record.cells, record.strCaption});
+    }
+    COMPOSED_SCREEN screen = ComposeScreen(session.Cols(), session.Rows(), shown, StatusText());
+    places = std::move(screen.places);
+    bTooSmall = screen.bTooSmall;
+    session.Show(screen.cells);
+    if (onPresent) onPresent();
+}
+
+// The tool tip of the topmost dialog when one is up: the terminal shows it here rather
+// than over the dialog's cells.
+std::u16string CTerminalDisplay::CImpl::StatusText() const {
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (!surfaces.at(*it).bShown) continue;
+        CWindowSystem& windows = GetWindowSystem();
+        const WINDOW_RECORD* pTop = windows.Find(windows.TopLevelBySurface(*it));
+        const WINDOW_RECORD* pTip = pTop ? windows.Find(pTop->hToolTip) : nullptr;
+        if (pTip && pTip->IsVisible()) return std::u16string(pTip->strText.Str());
+        break;
+    }
+    return std::u16string(KEYS_HINT);
+}
+
+// Turns what the terminal has already sent into input events; true if any came.
+bool CTerminalDisplay::CImpl::ReadAvailable() {
+    bool bAny = false;
+    while (std::optional<TERMINAL_KEY> key = session.ReadKey()) {
+        Take(*key);
+        bAny = true;
+    }
+    return bAny;
+}
+
+void CTerminalDisplay::CImpl::Take(const TERMINAL_KEY& key) {
+    if (key.kind != TERMINAL_KEY_KIND::Character && key.kind != TERMINAL_KEY_KIND::Key) return TakeMouse(key);
+    const std::optional<KEY_MEANING> meaning = MeaningOf(key);
+    const SURFACE_ID top = Topmost();
+    if (!meaning || top == 0 || bTooSmall) return;
+    pending.push_back(INPUT_EVENT{INPUT_KIND::KeyDown, top, 0, 0, meaning->nVirtKey, meaning->bShift});
+}
+
+void CTerminalDisplay::CImpl::TakeMouse(const TERMINAL_KEY& key) {
+    if (places.empty() || bTooSmall) return;
+    const SURFACE_PLACE& top = places.back();
+    const int x = CellScale::CentreOf(COLUMN_RATIO, key.nCol - top.nCol);
+    const int y = CellScale::CentreOf(ROW_RATIO, key.nRow - top.nRow);
+    auto Add = [&](INPUT_KIND kind) { pending.push_back(INPUT_EVENT{kind, top.id, x, y, 0, false}); };
+    switch (key.kind) {
+    case TERMINAL_KEY_KIND::MousePress:
+        Add(INPUT_KIND::MouseMove);
+        Add(INPUT_KIND::MouseDown);
+        return;
+    case TERMINAL_KEY_KIND::MouseRelease:
+        Add(INPUT_KIND::MouseMove);
+        Add(INPUT_KIND::MouseUp);
+        return;
+    case TERMINAL_KEY_KIND::MouseMove:
+        Add(INPUT_KIND::MouseMove);
+        return;
+    default:
+        return;
+    }
+}
+
+CTerminalDisplay::CTerminalDisplay() : m_pImpl(std::make_unique<CImpl>()) {}
+
+CTerminalDisplay::~CTerminalDisplay() { Close(); }
+
+bool CTerminalDisplay::Open(int fdIn, int fdOut, const TERMINAL_OPTIONS& options) {
+    if (!m_pImpl->session.Open(fdIn, fdOut, options)) return false;
+    m_pImpl->painter.SetCaps(m_pImpl->session.Caps());
+    m_pImpl->bHungUp = false;
+    return true;
+}
+
+void CTerminalDisplay::Close() { m_pImpl->session.Close(); }
+
+SURFACE_ID CTerminalDisplay::CreateSurface(std::u16string_view caption, int nWidth, int nHeight) {
+    if (!m_pImpl->session.IsOpen() || nWidth <= 0 || nHeight <= 0) return 0;
+    const SURFACE_ID id = m_pImpl->nNextId++;
+    SURFACE_RECORD record;
+    record.cells.Resize(CellScale::WholeCells(COLUMN_RATIO, nWidth), CellScale::WholeCells(ROW_RATIO, nHeight));
+    record.strCaption = caption;
+    m_pImpl->surfaces.emplace(id, std::move(record));
+    m_pImpl->order.push_back(id);
+    return id;
+}
+
+void CTerminalDisplay::ShowSurface(SURFACE_ID id) {
+    SURFACE_RECORD* pRecord = m_pImpl->Find(id);
+    if (!pRecord || pRecord->bShown) return;
+    pRecord->bShown = true;
+    m_pImpl->Compose();
+}
+
+void CTerminalDisplay::DestroySurface(SURFACE_ID id) {
+    if (!m_pImpl->surfaces.erase(id)) return;
+    std::erase(m_pImpl->order, id);
+    m_pImpl->Compose();
+}
+
+CPainter& CTerminalDisplay::BeginPaint(SURFACE_ID id) {
+    SURFACE_RECORD* pRecord = m_pImpl->Find(id);
+    m_pImpl->painter.Begin(pRecord ? &pRecord->cells : nullptr);
+    return m_pImpl->painter;
+}
+
+void CTerminalDisplay::Present(SURFACE_ID id) {
+    const SURFACE_RECORD* pRecord = m_pImpl->Find(id);
+    if (pRecord && pRecord->bShown) m_pImpl->Compose();
+}
+
+FONT_METRICS CTerminalDisplay::GetFontMetrics(const FONT_SPEC& font) { return CellScale::MetricsOf(font); }
+
+// A tool tip's drawing is taken off again: its text goes to the status line instead.
+void CTerminalDisplay::OnWindowPainted(HWND hWnd, int, std::u16string_view) {
+    const WINDOW_RECORD* pWindow = GetWindowSystem().Find(hWnd);
+    if (pWindow && pWindow->windowClass == WINDOW_CLASS::ToolTip)
+        m_pImpl->painter.Undo();
+    else
+        m_pImpl->painter.Commit();
+}
+
+std::optional<INPUT_EVENT> CTerminalDisplay::WaitInput(std::uint64_t nDeadlineMs) {
+    CImpl& impl = *m_pImpl;
+    if (!impl.session.IsOpen()) return std::nullopt;
+    for (;;) {
+        if (!impl.pending.empty()) {
+            const INPUT_EVENT event = impl.pending.front();
+            impl.pending.pop_front();
+            return event;
+        }
+        // A terminal that has gone away asks each dialog in turn to close.
+        if (impl.bHungUp) {
+            if (impl.Topmost() == 0) return std::nullopt;
+            return INPUT_EVENT{INPUT_KIND::Close, impl.Topmost()};
+        }
+        if (impl.ReadAvailable()) continue;
+        if (impl.onIdle) {
+            impl.onIdle();
+            if (impl.ReadAvailable()) continue;
+        }
+        CClock& clock = GetClock();
+        const std::uint64_t nNow = clock.NowMs();
+        if (nDeadlineMs != UINT64_MAX && nNow >= nDeadlineMs) return std::nullopt;
+        if (nDeadlineMs != UINT64_MAX && clock.IsVirtual()) {
+            clock.AdvanceTo(nDeadlineMs);
+            return std::nullopt;
+        }
+        const int nTimeout =
+            nDeadlineMs == UINT64_MAX ? -1 : static_cast<int>(std::min<std::uint64_t>(nDeadlineMs - nNow, INT_MAX));
+        switch (impl.session.Wait(nTimeout)) {
+        case TERMINAL_WAIT::Resize:
+            impl.session.TakeNewSize();
+            impl.Compose();
+            break;
+        case TERMINAL_WAIT::HangUp:
+            impl.bHungUp = true;
+            break;
+        case TERMINAL_WAIT::Input:
+        case TERMINAL_WAIT::Timeout:
+            break;
+        }
+    }
+}
+
+int CTerminalDisplay::Cols() const { return m_pImpl->session.Cols(); }
+
+int CTerminalDisplay::Rows() const { return m_pImpl->session.Rows(); }
+
+void CTerminalDisplay::ShowText(std::u16string_view title, std::u16string_view text) {
+    if (!m_pImpl->session.IsOpen()) return;
+    RunTextPager(m_pImpl->session, title, text);
+    m_pImpl->Compose();
+}
+
+void CTerminalDisplay::SetIdleHook(std::function<void()> fn) { m_pImpl->onIdle = std::move(fn); }
+
+void CTerminalDisplay::SetPresentHook(std::function<void()> fn) { m_pImpl->onPresent = std::move(fn); }

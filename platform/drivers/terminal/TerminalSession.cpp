@@ -1,0 +1,298 @@
+#include "platform/drivers/terminal/TerminalSession.h"
+
+#include "platform/drivers/terminal/TerminalColours.h"
+#include "platform/drivers/terminal/TerminalSignals.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <langinfo.h>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr mmask_t MOUSE_EVENTS =
+    BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED | REPORT_MOUSE_POSITION;
+// ncurses turns on xterm's press-and-release reporting but has no call for motion: the
+// any-event mode is asked for by hand, on terminals that speak xterm's mouse protocol.
+constexpr const char* XTERM_MOTION_ON = "\033[?1003h";
+constexpr const char* XTERM_MOTION_OFF = "\033[?1003l";
+constexpr const char* XTERM_MOUSE_PREFIX = "\033[";
+
+// Line-drawing characters by their arms (CellLine bits Up 1, Down 2, Left 4, Right 8).
+const cchar_t* LineGlyph(BYTE nLines) {
+    const bool bHeavy = nLines & CellLine::Heavy;
+    switch (nLines & CellLine::Arms) {
+    case CellLine::Up | CellLine::Down:
+        return bHeavy ? WACS_T_VLINE : WACS_VLINE;
+    case CellLine::Right | CellLine::Down:
+        return bHeavy ? WACS_T_ULCORNER : WACS_ULCORNER;
+    case CellLine::Left | CellLine::Down:
+        return bHeavy ? WACS_T_URCORNER : WACS_URCORNER;
+    case CellLine::Right | CellLine::Up:
+        return bHeavy ? WACS_T_LLCORNER : WACS_LLCORNER;
+    case CellLine::Left | CellLine::Up:
+        return bHeavy ? WACS_T_LRCORNER : WACS_LRCORNER;
+    case CellLine::Up | CellLine::Down | CellLine::Right:
+        return bHeavy ? WACS_T_LTEE : WACS_LTEE;
+    case CellLine::Up | CellLine::Down | CellLine::Left:
+        return bHeavy ? WACS_T_RTEE : WACS_RTEE;
+    case CellLine::Left | CellLine::Right | CellLine::Down:
+        return bHeavy ? WACS_T_TTEE : WACS_TTEE;
+    case CellLine::Left | CellLine::Right | CellLine::Up:
+        return bHeavy ? WACS_T_BTEE : WACS_BTEE;
+    case CellLine::Arms:
+        return bHeavy ? WACS_T_PLUS : WACS_PLUS;
+    case CellLine::Up:
+    case CellLine::Down:
+        return bHeavy ? WACS_T_VLINE : WACS_VLINE;
+    default:
+        return bHeavy ? WACS_T_HLINE : WACS_HLINE;
+    }
+}
+
+bool IsUtf8Locale() {
+    const char* pCodeset = nl_langinfo(CODESET);
+    return MB_CUR_MAX > 1 && pCodeset && (std::strcmp(pCodeset, "UTF-8") == 0 || std::strcmp(pCodeset, "utf8") == 0);
+}
+
+// White fields (the display, a tool tip) stand out in monochrome by reverse video.
+bool IsField(COLOR c) { return c == Colors::Window || c == Colors::TipBack; }
+
+std::string Capability(const char* pName) {
+    char* p = tigetstr(pName);
+    if (p == nullptr || p == reinterpret_cast<char*>(-1)) return {};
+    return p;
+}
+
+} // namespace
+
+struct CTerminalSession::CImpl {
+    SCREEN* pScreen{nullptr};
+    FILE* pIn{nullptr};
+    FILE* pOut{nullptr};
+    int fdIn{-1};
+    int fdOut{-1};
+    TERMINAL_CAPS caps;
+    int nColours{0};
+    bool bMotion{false};
+    std::map<std::pair<int, int>, int> pairs;
+
+    bool Open(int fdInArg, int fdOutArg, const TERMINAL_OPTIONS& options);
+    void Close();
+    void SetUpInput(const TERMINAL_OPTIONS& options);
+    void SetUpColour();
+    void Arm(const termios& modes);
+    int PairOf(COLOR fg, COLOR bg);
+    void PutCell(int nCol, int nRow, const CELL& cell);
+    std::optional<TERMINAL_KEY> Mouse();
+};
+
+bool CTerminalSession::CImpl::Open(int fdInArg, int fdOutArg, const TERMINAL_OPTIONS& options) {
+    termios modes{};
+    if (!isatty(fdInArg) || tcgetattr(fdInArg, &modes) != 0) return false;
+    // Wide characters need the person's character set; nothing else of the locale is used.
+    std::setlocale(LC_CTYPE, "");
+    const int fdInCopy = dup(fdInArg), fdOutCopy = dup(fdOutArg);
+    pIn = fdInCopy >= 0 ? fdopen(fdInCopy, "r") : nullptr;
+    pOut = fdOutCopy >= 0 ? fdopen(fdOutCopy, "w") : nullptr;
+    if (!pIn || !pOut || !InstallTerminalSignals()) {
+        if (pIn) fclose(pIn); else if (fdInCopy >= 0) close(fdInCopy);
+        if (pOut) fclose(pOut); else if (fdOutCopy >= 0) close(fdOutCopy);
+        pIn = pOut = nullptr;
+        return false;
+    }
+    pScreen = newterm(nullptr, pOut, pIn);
+    if (!pScreen) {
+        RemoveTerminalSignals();
+        fclose(pIn);
+        fclose(pOut);
+        pIn = pOut = nullptr;
+        return false;
+    }
+    set_term(pScreen);
+    fdIn = fdInArg;
+    fdOut = fdOutArg;
+    caps.bUnicode = IsUtf8Locale();
+    SetUpInput(options);
+    SetUpColour();
+    Arm(modes);
+    return true;
+}
+
+void CTerminalSession::CImpl::SetUpInput(const TERMINAL_OPTIONS& options) {
+    cbreak(); // Ctrl+C stays a signal, so it ends the program even in the middle of a replay
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+    set_escdelay(options.nEscapeDelayMs);
+    // Every press and release on its own: the window system makes clicks of them.
+    mouseinterval(0);
+    if (mousemask(MOUSE_EVENTS, nullptr) == 0) return;
+    const std::string strMouse = Capability("kmous");
+    bMotion = strMouse.rfind(XTERM_MOUSE_PREFIX, 0) == 0;
+    if (bMotion) putp(XTERM_MOTION_ON);
+}
+
+void CTerminalSession::CImpl::SetUpColour() {
+    caps.bColour = false;
+    if (!has_colors() || start_color() != OK || COLORS < MIN_TERMINAL_COLOURS) return;
+    use_default_colors();
+    nColours = COLORS;
+    caps.bColour = true;
+}
+
+// What a way out must undo, in the order a person's shell needs it: reporting off, the
+// keypad's application mode off, plain attributes, the cursor back, the screen back.
+void CTerminalSession::CImpl::Arm(const termios& modes) {
+    std::string strBytes;
+    if (bMotion) strBytes += XTERM_MOTION_OFF;
+    const std::string strMouseMode = Capability("XM");
+    if (!strMouseMode.empty()) strBytes += tiparm(strMouseMode.c_str(), 0);
+    for (const char* pName : {"rmkx", "sgr0", "cnorm", "rmcup"})
+        strBytes += Capability(pName);
+    ArmTerminalRestore(fdOut, strBytes, modes);
+}
+
+void CTerminalSession::CImpl::Close() {
+    if (!pScreen) return;
+    set_term(pScreen);
+    if (bMotion) putp(XTERM_MOTION_OFF);
+    mousemask(0, nullptr);
+    curs_set(1);
+    endwin();
+    DisarmTerminalRestore();
+    delscreen(pScreen);
+    pScreen = nullptr;
+    RemoveTerminalSignals();
+    fclose(pIn);
+    fclose(pOut);
+    pIn = pOut = nullptr;
+    pairs.clear();
+}
+
+int CTerminalSession::CImpl::PairOf(COLOR fg, COLOR bg) {
+    const int nFg = NearestTerminalColour(fg, nColours), nBg = NearestTerminalColour(bg, nColours);
+    const auto key = std::make_pair(nFg, nBg);
+    if (auto it = pairs.find(key); it != pairs.end()) return it->second;
+    const int nPair = alloc_pair(nFg, nBg);
+    pairs.emplace(key, nPair < 0 ? 0 : nPair);
+    return nPair < 0 ? 0 : nPair;
+}
+
+void CTerminalSession::CImpl::PutCell(int nCol, int nRow, const CELL& cell) {
+    if (cell.ch == U'\0' && !cell.nLines) return; // the second half of a wide character
+    attr_t attrs = A_NORMAL;
+    if (cell.nFlags & CellFlag::Bold) attrs |= A_BOLD;
+    if (cell.nFlags & CellFlag::Underline) attrs |= A_UNDERLINE;
+    bool bReverse = cell.nFlags & CellFlag::Reverse;
+    int nPair = 0;
+    if (!(cell.nFlags & CellFlag::Plain)) {
+        if (caps.bColour)
+            nPair = PairOf(cell.fg, cell.bg);
+        else if (IsField(cell.bg))
+            bReverse = !bReverse;
+    }
+    if (bReverse) attrs |= A_REVERSE;
+    wchar_t text[CCHARW_MAX + 1]{static_cast<wchar_t>(cell.ch), L'\0'};
+    if (cell.nLines) {
+        // The glyph's own attributes carry the alternate character set where it is used.
+        attr_t glyphAttrs = A_NORMAL;
+        short nGlyphPair = 0;
+        getcchar(LineGlyph(cell.nLines), text, &glyphAttrs, &nGlyphPair, nullptr);
+        attrs |= glyphAttrs & A_ALTCHARSET;
+    } else if (!caps.bUnicode && cell.ch >= 0x80) {
+        text[0] = L'?';
+    }
+    cchar_t cc;
+    setcchar(&cc, text, attrs, 0, &nPair);
+    mvadd_wch(nRow, nCol, &cc);
+}
+
+std::optional<TERMINAL_KEY> CTerminalSession::CImpl::Mouse() {
+    MEVENT event{};
+    if (getmouse(&event) != OK) return std::nullopt;
+    TERMINAL_KEY key{TERMINAL_KEY_KIND::MouseMove, 0, event.x, event.y};
+    // A move with the button held may carry the button's bit too: a move it stays.
+    if (event.bstate & REPORT_MOUSE_POSITION) return key;
+    if (event.bstate & BUTTON1_PRESSED) key.kind = TERMINAL_KEY_KIND::MousePress;
+    else if (event.bstate & BUTTON1_RELEASED) key.kind = TERMINAL_KEY_KIND::MouseRelease;
+    else if (event.bstate & BUTTON4_PRESSED) key.kind = TERMINAL_KEY_KIND::WheelUp;
+    else if (event.bstate & BUTTON5_PRESSED) key.kind = TERMINAL_KEY_KIND::WheelDown;
+    else return std::nullopt;
+    return key;
+}
+
+CTerminalSession::CTerminalSession() : m_pImpl(std::make_unique<CImpl>()) {}
+
+CTerminalSession::~CTerminalSession() { Close(); }
+
+bool CTerminalSession::Open(int fdIn, int fdOut, const TERMINAL_OPTIONS& options) {
+    if (IsOpen()) return true;
+    return m_pImpl->Open(fdIn, fdOut, options);
+}
+
+void CTerminalSession::Close() { m_pImpl->Close(); }
+
+bool CTerminalSession::IsOpen() const { return m_pImpl->pScreen != nullptr; }
+
+TERMINAL_CAPS CTerminalSession::Caps() const { return m_pImpl->caps; }
+
+int CTerminalSession::Cols() const { return IsOpen() ? COLS : 0; }
+
+int CTerminalSession::Rows() const { return IsOpen() ? LINES : 0; }
+
+void CTerminalSession::Show(const CCellGrid& screen) {
+    if (!IsOpen()) return;
+    const int nRows = std::min(screen.Rows(), LINES), nCols = std::min(screen.Cols(), COLS);
+    for (int nRow = 0; nRow < nRows; ++nRow)
+        for (int nCol = 0; nCol < nCols; ++nCol)
+            m_pImpl->PutCell(nCol, nRow, screen.At(nCol, nRow));
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+std::optional<TERMINAL_KEY> CTerminalSession::ReadKey() {
+    if (!IsOpen()) return std::nullopt;
+    for (;;) {
+        wint_t code = 0;
+        const int nResult = wget_wch(stdscr, &code);
+        if (nResult == ERR) return std::nullopt;
+        if (nResult == OK) return TERMINAL_KEY{TERMINAL_KEY_KIND::Character, static_cast<std::uint32_t>(code)};
+        if (code != KEY_MOUSE) return TERMINAL_KEY{TERMINAL_KEY_KIND::Key, static_cast<std::uint32_t>(code)};
+        if (std::optional<TERMINAL_KEY> mouse = m_pImpl->Mouse()) return mouse;
+    }
+}
+
+TERMINAL_WAIT CTerminalSession::Wait(int nTimeoutMs) {
+    pollfd fds[2]{{m_pImpl->fdIn, POLLIN, 0}, {ResizeWakeFd(), POLLIN, 0}};
+    const timespec timeout{nTimeoutMs / 1000, (nTimeoutMs % 1000) * 1000000L};
+    const int nReady = ppoll(fds, 2, nTimeoutMs < 0 ? nullptr : &timeout, nullptr);
+    // Interrupted: the caller looks at its deadline again.
+    if (nReady <= 0) return TERMINAL_WAIT::Timeout;
+    if (fds[1].revents & POLLIN) return TERMINAL_WAIT::Resize;
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return TERMINAL_WAIT::HangUp;
+    return TERMINAL_WAIT::Input;
+}
+
+void CTerminalSession::TakeNewSize() {
+    if (!IsOpen()) return;
+    TakeResize();
+    winsize size{};
+    if (ioctl(m_pImpl->fdOut, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    // Everything is drawn again, so nothing of the old screen survives a reflow.
+    clearok(curscr, TRUE);
+}

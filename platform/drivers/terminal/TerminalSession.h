@@ -1,0 +1,72 @@
+// One ncurses session on a terminal: opening and closing it, what the terminal can
+// show, putting a screen of cells on it, and its input as decoded keys and mouse events.
+//
+// ncurses does the terminal's part: terminfo, the alternate screen, input decoding,
+// mouse reporting (xterm's SGR form where the terminal's entry says so) and colour.
+// The session never polls: Wait blocks in ppoll(2) on the terminal and the resize pipe
+// until input, a resize, the terminal's hang-up or the timeout.
+#pragma once
+
+#include "platform/drivers/terminal/CellGrid.h"
+#include "platform/drivers/terminal/TerminalCaps.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+enum class TERMINAL_KEY_KIND {
+    Character,    // nCode is a character
+    Key,          // nCode is one of ncurses' KEY_ codes
+    MousePress,   // the left button went down at (nCol, nRow)
+    MouseRelease, // and came up
+    MouseMove,    // the pointer moved, no button held or with it held
+    WheelUp,      // the wheel turned, at (nCol, nRow)
+    WheelDown,
+};
+
+struct TERMINAL_KEY {
+    TERMINAL_KEY_KIND kind{TERMINAL_KEY_KIND::Character};
+    std::uint32_t nCode{0};
+    int nCol{0}, nRow{0};
+};
+
+enum class TERMINAL_WAIT { Input, Resize, Timeout, HangUp };
+
+struct TERMINAL_OPTIONS {
+    // How long a lone Escape waits for the rest of a key's sequence.
+    int nEscapeDelayMs{25};
+};
+
+class CTerminalSession {
+public:
+    CTerminalSession();
+    ~CTerminalSession(); // closes the session if it is open
+    CTerminalSession(const CTerminalSession&) = delete;
+    CTerminalSession& operator=(const CTerminalSession&) = delete;
+
+    // Starts ncurses on the terminal at fdIn and fdOut (not owned). False, with the
+    // terminal untouched, when it cannot be.
+    bool Open(int fdIn, int fdOut, const TERMINAL_OPTIONS& options = {});
+    // Puts the terminal back as it was: modes, cursor, mouse reporting, screen.
+    void Close();
+    bool IsOpen() const;
+
+    TERMINAL_CAPS Caps() const;
+    int Cols() const;
+    int Rows() const;
+
+    // Shows screen (cut to the terminal's size) and refreshes the terminal at once.
+    void Show(const CCellGrid& screen);
+
+    // The next key or mouse event already read, without waiting.
+    std::optional<TERMINAL_KEY> ReadKey();
+    // Blocks until the terminal has input, it is resized or hangs up, or nTimeoutMs
+    // pass (-1: no timeout); Timeout also when a signal cut the wait short.
+    TERMINAL_WAIT Wait(int nTimeoutMs);
+    // Takes the terminal's new size after a resize.
+    void TakeNewSize();
+
+private:
+    struct CImpl;
+    std::unique_ptr<CImpl> m_pImpl;
+};
