@@ -5,6 +5,7 @@
 #include "platform/drivers/terminal/ScreenComposer.h"
 #include "platform/drivers/terminal/TerminalKeys.h"
 #include "platform/drivers/terminal/TextPager.h"
+#include "platform/string/Utf8.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ namespace {
 
 // The status line when no tool tip is showing.
 constexpr std::u16string_view KEYS_HINT = u"Tab: next key   Space: press   F1: help   Esc: close";
+// More of a paste than any dialog takes is not kept (a paste that long is refused).
+constexpr std::size_t MAX_PASTE_UNITS = 1 << 16;
 
 struct SURFACE_RECORD {
     CCellGrid cells;
@@ -36,6 +39,9 @@ struct CTerminalDisplay::CImpl {
     std::vector<SURFACE_PLACE> places; // where the last screen put each shown surface
     bool bTooSmall{false};
     bool bHungUp{false};
+    bool bPasting{false};
+    std::u16string strPasted;
+    std::u16string strClipboard;
     std::deque<INPUT_EVENT> pending;
     std::function<void()> onIdle;
     std::function<void()> onPresent;
@@ -49,6 +55,7 @@ struct CTerminalDisplay::CImpl {
     std::u16string StatusText() const;
     bool ReadAvailable();
     void Take(const TERMINAL_KEY& key);
+    bool TakePaste(const TERMINAL_KEY& key);
     void TakeMouse(const TERMINAL_KEY& key);
 };
 
@@ -91,11 +98,40 @@ bool CTerminalDisplay::CImpl::ReadAvailable() {
 }
 
 void CTerminalDisplay::CImpl::Take(const TERMINAL_KEY& key) {
+    if (TakePaste(key)) return;
     if (key.kind != TERMINAL_KEY_KIND::Character && key.kind != TERMINAL_KEY_KIND::Key) return TakeMouse(key);
-    const std::optional<KEY_MEANING> meaning = MeaningOf(key);
+    std::optional<INPUT_EVENT> event = MeaningOf(key);
     const SURFACE_ID top = Topmost();
-    if (!meaning || top == 0 || bTooSmall) return;
-    pending.push_back(INPUT_EVENT{INPUT_KIND::KeyDown, top, 0, 0, meaning->nVirtKey, meaning->bShift});
+    if (!event || top == 0 || bTooSmall) return;
+    event->surface = top;
+    pending.push_back(std::move(*event));
+}
+
+// Pasted text is gathered until the paste ends, then pasted as the clipboard.
+bool CTerminalDisplay::CImpl::TakePaste(const TERMINAL_KEY& key) {
+    const bool bKey = key.kind == TERMINAL_KEY_KIND::Key;
+    if (bKey && key.nCode == TERMINAL_KEY_PASTE_BEGIN) {
+        bPasting = true;
+        strPasted.clear();
+        return true;
+    }
+    if (!bPasting) return false;
+    if (bKey && key.nCode == TERMINAL_KEY_PASTE_END) {
+        bPasting = false;
+        strClipboard = std::move(strPasted);
+        strPasted.clear();
+        Take(TERMINAL_KEY{TERMINAL_KEY_KIND::Character, 'V' - 'A' + 1});
+        return true;
+    }
+    if (key.kind == TERMINAL_KEY_KIND::Character && strPasted.size() < MAX_PASTE_UNITS) {
+        if (key.nCode < 0x10000) {
+            strPasted.push_back(static_cast<char16_t>(key.nCode));
+        } else {
+            strPasted.push_back(static_cast<char16_t>(0xD800 + ((key.nCode - 0x10000) >> 10)));
+            strPasted.push_back(static_cast<char16_t>(0xDC00 + ((key.nCode - 0x10000) & 0x3FF)));
+        }
+    }
+    return true;
 }
 
 void CTerminalDisplay::CImpl::TakeMouse(const TERMINAL_KEY& key) {
@@ -178,6 +214,15 @@ void CTerminalDisplay::OnWindowPainted(HWND hWnd, int, std::u16string_view) {
         m_pImpl->painter.Undo();
     else
         m_pImpl->painter.Commit();
+}
+
+std::u16string CTerminalDisplay::GetClipboardText(std::size_t nMaxUnits) {
+    return m_pImpl->strClipboard.substr(0, nMaxUnits);
+}
+
+void CTerminalDisplay::SetClipboardText(std::u16string_view text) {
+    m_pImpl->strClipboard = text;
+    m_pImpl->session.SetClipboard(Utf16ToUtf8(text));
 }
 
 std::optional<INPUT_EVENT> CTerminalDisplay::WaitInput(std::uint64_t nDeadlineMs) {

@@ -10,7 +10,9 @@
 // Input is read only when the window system asks for it: keys go to the newest surface,
 // the pointer's presses, releases and moves too, in its pixels (the centre of the cell
 // under the pointer), so a click outside a modal dialog lands on nothing. When the
-// terminal hangs up, every dialog is asked to close. Waiting is ppoll(2) on the terminal
+// terminal hangs up, every dialog is asked to close. Text the terminal marks as pasted
+// becomes the clipboard and a paste (Ctrl+V), so it presses the keys it names, whole
+// or not at all, exactly as a paste in a window does. Waiting is ppoll(2) on the terminal
 // up to the message loop's deadline: an idle keypad uses no processor time. On the
 // virtual clock of a test, a wait with nothing to read moves the clock to the deadline.
 #pragma once
@@ -43,6 +45,10 @@ public:
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
     void OnWindowPainted(HWND hWnd, int nCtrlID, std::u16string_view text) override;
+    // The clipboard is the text last pasted into the terminal or copied from a dialog;
+    // a copy goes to the terminal's own clipboard too, where it has one.
+    std::u16string GetClipboardText(std::size_t nMaxUnits) override;
+    void SetClipboardText(std::u16string_view text) override;
 
     // The terminal's size in cells (0 before Open).
     int Cols() const;

@@ -1,16 +1,17 @@
 // What a key from the terminal means to the window system.
+//
+// The keys that act as they are (Tab, Shift+Tab, Space, Enter, Escape, F1, Backspace,
+// Delete, Insert with Shift or Ctrl) become key events by their virtual code; a control
+// character is its letter with Ctrl held, as the terminal sends Ctrl+R, so the dialogs'
+// shortcuts work; any other character is typed text, which presses the button it
+// captions. A terminal sends Ctrl+I as Tab and Ctrl+Shift+R as Ctrl+R: those are Tab and
+// Ctrl+R here. Ctrl+C stays the terminal's interrupt, which ends the program.
 #pragma once
 
-#include "platform/base/Types.h"
 #include "platform/drivers/terminal/TerminalSession.h"
+#include "platform/window/DisplayDriver.h"
 
 #include <optional>
 
-struct KEY_MEANING {
-    UINT nVirtKey{0};
-    bool bShift{false};
-};
-
-// The virtual key of one of the keys the dialogs act on (Tab, Shift+Tab, Space, Enter,
-// Escape, F1), or nothing.
-std::optional<KEY_MEANING> MeaningOf(const TERMINAL_KEY& key);
+// The event for key, for the surface to be filled in; nothing for a key no dialog uses.
+std::optional<INPUT_EVENT> MeaningOf(const TERMINAL_KEY& key);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <langinfo.h>
+#include <algorithm>
 #include <map>
 #include <poll.h>
 #include <string>
@@ -26,6 +27,31 @@ constexpr mmask_t MOUSE_EVENTS =
 constexpr const char* XTERM_MOTION_ON = "\033[?1003h";
 constexpr const char* XTERM_MOTION_OFF = "\033[?1003l";
 constexpr const char* XTERM_MOUSE_PREFIX = "\033[";
+constexpr const char* CLIPBOARD_SELECTION = "c";
+
+struct DEFINED_KEY {
+    const char* pszCapability; // terminfo's name for the sequence
+    std::uint32_t nCode;
+};
+constexpr DEFINED_KEY DEFINED_KEYS[] = {
+    {"kIC5", TERMINAL_KEY_CONTROL_INSERT},
+    {"PS", TERMINAL_KEY_PASTE_BEGIN},
+    {"PE", TERMINAL_KEY_PASTE_END},
+};
+
+std::string Base64(std::string_view svBytes) {
+    static constexpr char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < svBytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, svBytes.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            v = (v << 8) | (k < n ? static_cast<unsigned char>(svBytes[i + k]) : 0U);
+        for (std::size_t k = 0; k < 4; ++k)
+            out.push_back(k <= n ? DIGITS[(v >> (18 - 6 * k)) & 0x3F] : '=');
+    }
+    return out;
+}
 
 // Line-drawing characters by their arms (CellLine bits Up 1, Down 2, Left 4, Right 8).
 const cchar_t* LineGlyph(BYTE nLines) {
@@ -84,6 +110,7 @@ struct CTerminalSession::CImpl {
     TERMINAL_CAPS caps;
     int nColours{0};
     bool bMotion{false};
+    std::string strPasteOff; // ends the terminal's marking of pasted text
     std::map<std::pair<int, int>, int> pairs;
 
     bool Open(int fdInArg, int fdOutArg, const TERMINAL_OPTIONS& options);
@@ -138,6 +165,20 @@ void CTerminalSession::CImpl::SetUpInput(const TERMINAL_OPTIONS& options) {
     leaveok(stdscr, TRUE);
     curs_set(0);
     set_escdelay(options.nEscapeDelayMs);
+    // Ctrl+Q and Ctrl+S are shortcuts here, not the terminal's flow control; ncurses has
+    // no call for that one mode, so it is set directly and kept as the program's mode.
+    termios modes{};
+    if (tcgetattr(fdIn, &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        tcsetattr(fdIn, TCSANOW, &modes);
+        def_prog_mode();
+    }
+    for (const DEFINED_KEY& key : DEFINED_KEYS) {
+        const std::string strSequence = Capability(key.pszCapability);
+        if (!strSequence.empty()) define_key(strSequence.c_str(), static_cast<int>(key.nCode));
+    }
+    strPasteOff = Capability("BD");
+    if (!Capability("PS").empty() && !strPasteOff.empty()) putp(Capability("BE").c_str());
     // Every press and release on its own: the window system makes clicks of them.
     mouseinterval(0);
     if (mousemask(MOUSE_EVENTS, nullptr) == 0) return;
@@ -157,7 +198,7 @@ void CTerminalSession::CImpl::SetUpColour() {
 // What a way out must undo, in the order a person's shell needs it: reporting off, the
 // keypad's application mode off, plain attributes, the cursor back, the screen back.
 void CTerminalSession::CImpl::Arm(const termios& modes) {
-    std::string strBytes;
+    std::string strBytes = strPasteOff;
     if (bMotion) strBytes += XTERM_MOTION_OFF;
     const std::string strMouseMode = Capability("XM");
     if (!strMouseMode.empty()) strBytes += tiparm(strMouseMode.c_str(), 0);
@@ -169,6 +210,7 @@ void CTerminalSession::CImpl::Arm(const termios& modes) {
 void CTerminalSession::CImpl::Close() {
     if (!pScreen) return;
     set_term(pScreen);
+    if (!strPasteOff.empty()) putp(strPasteOff.c_str());
     if (bMotion) putp(XTERM_MOTION_OFF);
     mousemask(0, nullptr);
     curs_set(1);
@@ -262,6 +304,16 @@ void CTerminalSession::Show(const CCellGrid& screen) {
             m_pImpl->PutCell(nCol, nRow, screen.At(nCol, nRow));
     wnoutrefresh(stdscr);
     doupdate();
+}
+
+bool CTerminalSession::SetClipboard(std::string_view svUtf8) {
+    if (!IsOpen()) return false;
+    const std::string strSet = Capability("Ms");
+    if (strSet.empty()) return false;
+    const std::string strData = Base64(svUtf8);
+    putp(tiparm(strSet.c_str(), CLIPBOARD_SELECTION, strData.c_str()));
+    doupdate(); // sends it now
+    return true;
 }
 
 std::optional<TERMINAL_KEY> CTerminalSession::ReadKey() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 enum class TERMINAL_KEY_KIND {
     Character,    // nCode is a character
@@ -23,6 +24,13 @@ enum class TERMINAL_KEY_KIND {
     WheelUp,      // the wheel turned, at (nCol, nRow)
     WheelDown,
 };
+
+// Key codes of the session's own, beyond ncurses' KEY_ codes, for what terminfo names
+// but ncurses does not decode by itself: Ctrl+Insert, and the two ends of a paste when
+// the terminal marks pasted text (bracketed paste).
+constexpr std::uint32_t TERMINAL_KEY_CONTROL_INSERT = 01001;
+constexpr std::uint32_t TERMINAL_KEY_PASTE_BEGIN = 01002;
+constexpr std::uint32_t TERMINAL_KEY_PASTE_END = 01003;
 
 struct TERMINAL_KEY {
     TERMINAL_KEY_KIND kind{TERMINAL_KEY_KIND::Character};
@@ -57,6 +65,9 @@ public:
 
     // Shows screen (cut to the terminal's size) and refreshes the terminal at once.
     void Show(const CCellGrid& screen);
+    // Puts UTF-8 text on the terminal's clipboard where its terminfo entry says how
+    // (the Ms capability: xterm's and tmux's selection escape); false where it cannot.
+    bool SetClipboard(std::string_view svUtf8);
 
     // The next key or mouse event already read, without waiting.
     std::optional<TERMINAL_KEY> ReadKey();
