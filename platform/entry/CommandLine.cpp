@@ -11,6 +11,7 @@ constexpr COMMAND_LINE_OPTION OPTIONS[] = {
     // name        short  what it does                       how it changes the start
     {"--help",    "-h",  "show this help and exit",          [](START_REQUEST& r) { r.action = START_ACTION::ShowHelp; }},
     {"--version", "-V",  "show the version and exit",        [](START_REQUEST& r) { r.action = START_ACTION::ShowVersion; }},
+    {"--terminal", nullptr, "run in this terminal, even with a display", [](START_REQUEST& r) { r.bTerminal = true; }},
 };
 // clang-format on
 

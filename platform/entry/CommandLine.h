@@ -17,6 +17,7 @@ struct START_REQUEST {
     START_ACTION action{START_ACTION::Run};
     std::vector<std::string> arguments; // passed on to WinMain
     std::string strRefused;             // the option no row names, for Refuse
+    bool bTerminal{false};              // run in the terminal even with a display
 };
 
 struct COMMAND_LINE_OPTION {

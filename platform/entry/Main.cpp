@@ -61,7 +61,7 @@ std::optional<int> Answer(const START_REQUEST& request) {
 int main(int argc, char** argv) {
     const START_REQUEST request = ParseCommandLine(argc, argv);
     if (const std::optional<int> nStatus = Answer(request)) return *nStatus;
-    InstallProductionDrivers();
+    if (!InstallProductionDrivers(request.bTerminal)) return EXIT_NO_DISPLAY;
     std::u16string strCmdLine = CommandLine(request.arguments);
     const int nStatus =
         WinMain(reinterpret_cast<HINSTANCE>(&g_moduleInstance), nullptr, strCmdLine.data(), SW_SHOW);

@@ -3,5 +3,7 @@
 
 // Installs the display, waveform-audio, process-start and clock drivers for the life of
 // the process. Each is made on the spot and costs nothing until first used: the SDL
-// drivers start SDL with the first window or device.
-void InstallProductionDrivers();
+// drivers start SDL with the first window or device (sooner when a terminal waits as
+// the fallback: TerminalChoice.h). False, said on stderr, when the terminal asked for
+// cannot be driven.
+bool InstallProductionDrivers(bool bTerminalAsked);

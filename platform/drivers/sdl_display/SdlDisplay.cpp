@@ -148,6 +148,8 @@ CSdlDisplay::CSdlDisplay() : m_pImpl(std::make_unique<CImpl>()) {}
 
 CSdlDisplay::~CSdlDisplay() = default;
 
+bool CSdlDisplay::OpenVideo() { return m_pImpl->StartVideo(); }
+
 SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, int nHeight) {
     if (nWidth <= 0 || nHeight <= 0 || !m_pImpl->StartVideo()) return 0;
     // On a scaled Wayland output the window is sized in logical units (rounded up) and its

@@ -39,6 +39,11 @@ public:
     // True when no display could be opened, or no window made on it.
     bool DisplayFailed() const override;
 
+    // Starts the video subsystem now rather than with the first surface; false, said on
+    // stderr, when no display opens. The program's entry asks when it has another way
+    // to show its dialogs.
+    bool OpenVideo();
+
 private:
     struct CImpl;
     std::unique_ptr<CImpl> m_pImpl;

@@ -16,11 +16,9 @@ constexpr char32_t UPPER_HALF = U'\u2580';
 constexpr char32_t LOWER_HALF = U'\u2584';
 constexpr char32_t FULL_BLOCK = U'\u2588';
 constexpr char32_t ASCII_INK = U'#';
-// An icon's half cell is a square of this many of its pixels: a cell is about twice as
-// high as it is wide, so each half is square.
-constexpr int ICON_PIXELS_PER_HALF_CELL = 2;
-// Half of a mask's pixels must be opaque for a half cell to show the picture.
-constexpr int OPAQUE_SHARE_DIVISOR = 2;
+// What an icon shows in a terminal.
+constexpr std::u16string_view ICON_SIGN = u"\u260E";
+constexpr std::u16string_view ICON_SIGN_ASCII = u"[#]";
 // A clip rectangle larger than any grid.
 constexpr LONG EVERYWHERE = 1 << 24;
 
@@ -53,6 +51,12 @@ CELL_RECT CellsOf(const RECT& rc) {
         cells.rows = CELL_RANGE{nRow, nRow + 1};
     }
     return cells;
+}
+
+// Narrower or lower than a cell, whatever cells its pixels happen to cover.
+bool IsThin(const RECT& rc) {
+    return 1LL * RectWidth(rc) * COLUMN_RATIO.nCells < COLUMN_RATIO.nPixels ||
+           1LL * RectHeight(rc) * ROW_RATIO.nCells < ROW_RATIO.nPixels;
 }
 
 int Luminance(COLOR c) { return 299 * c.r + 587 * c.g + 114 * c.b; }
@@ -134,8 +138,8 @@ CELL* CCellPainter::PutLine(int nCol, int nRow, const RECT& rcLine) {
 }
 
 void CCellPainter::Fill(const RECT& rc, COLOR color) {
+    if (IsThin(rc)) return Line(rc, color);
     const CELL_RECT cells = CellScale::CoveredRect(rc);
-    if (cells.IsEmpty()) return Line(rc, color);
     for (int nRow = cells.rows.nFirst; nRow < cells.rows.nEnd; ++nRow)
         for (int nCol = cells.cols.nFirst; nCol < cells.cols.nEnd; ++nCol)
             if (CELL* pCell = Put(nCol, nRow)) *pCell = CELL{U' ', Colors::Text, color, 0, 0};
@@ -265,15 +269,17 @@ void CCellPainter::Bitmap(int x, int y, std::span<const BYTE> dib, const RECT& s
 }
 
 // A label centred on the middle of the picture it stands for.
-void CCellPainter::Label(const RECT& rcPicture, std::u16string_view label) {
+void CCellPainter::Label(const RECT& rcPicture, std::u16string_view label, BYTE nFlags) {
     const int nRow = CellScale::CellOfTwice(ROW_RATIO, LONG(rcPicture.top) + rcPicture.bottom);
     const long long nTwiceMiddle = LONG(rcPicture.left) + rcPicture.right;
     const int nLength = static_cast<int>(CodePoints(label).size());
-    // Twice the first cell's left edge is the middle, in cells, doubled, less the length.
+    // The first cell is the middle, in cells, less half the length, rounded.
     const int nFirst = CellScale::FloorDiv(nTwiceMiddle * COLUMN_RATIO.nCells - 1LL * nLength * COLUMN_RATIO.nPixels +
                                                COLUMN_RATIO.nPixels,
                                            2LL * COLUMN_RATIO.nPixels);
-    TextLine(nRow, CELL_RANGE{nFirst, nFirst + nLength}, label, false, Colors::Text);
+    const CELL_RANGE cols{nFirst, nFirst + nLength};
+    TextLine(nRow, cols, label, false, Colors::Text);
+    if (nFlags) Mark(CELL_RECT{cols, CELL_RANGE{nRow, nRow + 1}}, nFlags);
 }
 
 // Any other bitmap: two samples per cell it covers, drawn as half blocks.
@@ -294,31 +300,13 @@ void CCellPainter::Sampled(const RECT& rcPicture, int x, int y, std::span<const 
             HalfBlock(nCol, nRow, Sample(nCol, 4 * nRow + 1), Sample(nCol, 4 * nRow + 3));
 }
 
+// An icon's few cells cannot hold its picture: a telephone sign stands in its middle.
 void CCellPainter::Icon(int x, int y, std::span<const BYTE> iconImage) {
     CDib image;
     if (!image.Parse(iconImage, true)) return;
-    const int nStep = ICON_PIXELS_PER_HALF_CELL;
-    const int nCols = (image.Width() + nStep - 1) / nStep;
-    const int nRows = (image.Height() + 2 * nStep - 1) / (2 * nStep);
-    // Centred on the middle of the icon's pixels.
-    const int nFirstCol = CellScale::CellOf(COLUMN_RATIO, x + image.Width() / 2) - nCols / 2;
-    const int nFirstRow = CellScale::CellOf(ROW_RATIO, y + image.Height() / 2) - nRows / 2;
-    auto Block = [&](int x0, int y0) -> std::optional<COLOR> {
-        int nOpaque = 0, nCount = 0, r = 0, g = 0, b = 0;
-        for (int py = y0; py < std::min(y0 + nStep, image.Height()); ++py)
-            for (int px = x0; px < std::min(x0 + nStep, image.Width()); ++px) {
-                ++nCount;
-                if (image.IsTransparent(px, py)) continue;
-                const COLOR c = image.PixelAt(px, py);
-                ++nOpaque, r += c.r, g += c.g, b += c.b;
-            }
-        if (nCount == 0 || nOpaque * OPAQUE_SHARE_DIVISOR < nCount) return std::nullopt;
-        return COLOR{BYTE(r / nOpaque), BYTE(g / nOpaque), BYTE(b / nOpaque)};
-    };
-    for (int nRow = 0; nRow < nRows; ++nRow)
-        for (int nCol = 0; nCol < nCols; ++nCol)
-            HalfBlock(nFirstCol + nCol, nFirstRow + nRow, Block(nCol * nStep, 2 * nRow * nStep),
-                      Block(nCol * nStep, (2 * nRow + 1) * nStep));
+    const RECT rcIcon{x, y, x + image.Width(), y + image.Height()};
+    const std::u16string_view sign = m_caps.bUnicode ? ICON_SIGN : ICON_SIGN_ASCII;
+    Label(rcIcon, sign, CellFlag::Bold);
 }
 
 void CCellPainter::HalfBlock(int nCol, int nRow, std::optional<COLOR> top, std::optional<COLOR> bottom) {

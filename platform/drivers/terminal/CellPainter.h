@@ -10,8 +10,8 @@
 // button's box is heavy and its cells reversed; the focus mark reverses the cells inside.
 //
 // Pictures are too big for their cells: the command bar's are shown as the symbols they
-// draw (CommandBarLabels.h), an icon in half-block characters at half its size, any
-// other bitmap sampled into the cells it covers.
+// draw (CommandBarLabels.h), an icon as a telephone sign, any other bitmap sampled into
+// the cells it covers in half-block characters.
 //
 // Every cell written since the last Commit can be put back with Undo, so the driver can
 // take a window's drawing off again (a tool tip, which the terminal shows in its status
@@ -58,7 +58,7 @@ private:
     // Where text or a mark covering `cells` may go: inside the smallest box around them.
     CELL_RECT Inside(const CELL_RECT& cells) const;
     void TextLine(int nRow, const CELL_RANGE& cols, std::u16string_view line, bool bCentred, COLOR color);
-    void Label(const RECT& rcPicture, std::u16string_view label);
+    void Label(const RECT& rcPicture, std::u16string_view label, BYTE nFlags = 0);
     void Sampled(const RECT& rcPicture, int x, int y, std::span<const BYTE> dib, const RECT& src);
     void HalfBlock(int nCol, int nRow, std::optional<COLOR> top, std::optional<COLOR> bottom);
 

@@ -1,6 +1,7 @@
 #include "platform/drivers/terminal/ScreenComposer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -40,8 +41,8 @@ void FrameCell(CCellGrid& screen, int nCol, int nRow, BYTE nArms) {
 }
 
 // The frame round a surface whose cells start at (nCol, nRow), with the caption centred
-// in its top edge and tees where the surface's own lines meet it.
-void DrawFrame(CCellGrid& screen, const SURFACE_PLACE& place, const CCellGrid& cells, std::u16string_view caption) {
+// in its top edge.
+void DrawFrame(CCellGrid& screen, const SURFACE_PLACE& place, std::u16string_view caption) {
     const int nLeft = place.nCol - 1, nTop = place.nRow - 1;
     const int nRight = place.nCol + place.nCols, nBottom = place.nRow + place.nRows;
     using namespace CellLine;
@@ -50,20 +51,45 @@ void DrawFrame(CCellGrid& screen, const SURFACE_PLACE& place, const CCellGrid& c
     FrameCell(screen, nLeft, nBottom, Right | Up);
     FrameCell(screen, nRight, nBottom, Left | Up);
     for (int nCol = 0; nCol < place.nCols; ++nCol) {
-        FrameCell(screen, place.nCol + nCol, nTop, BYTE(Left | Right | (cells.At(nCol, 0).nLines & Up ? Down : 0)));
-        FrameCell(screen, place.nCol + nCol, nBottom,
-                  BYTE(Left | Right | (cells.At(nCol, place.nRows - 1).nLines & Down ? Up : 0)));
+        FrameCell(screen, place.nCol + nCol, nTop, Left | Right);
+        FrameCell(screen, place.nCol + nCol, nBottom, Left | Right);
     }
     for (int nRow = 0; nRow < place.nRows; ++nRow) {
-        FrameCell(screen, nLeft, place.nRow + nRow, BYTE(Up | Down | (cells.At(0, nRow).nLines & Left ? Right : 0)));
-        FrameCell(screen, nRight, place.nRow + nRow,
-                  BYTE(Up | Down | (cells.At(place.nCols - 1, nRow).nLines & Right ? Left : 0)));
+        FrameCell(screen, nLeft, place.nRow + nRow, Up | Down);
+        FrameCell(screen, nRight, place.nRow + nRow, Up | Down);
     }
     if (caption.empty()) return;
     const std::u16string title = u" " + std::u16string(caption) + u" ";
     const int nWidth = std::min<int>(static_cast<int>(title.size()), place.nCols);
     const int nStart = place.nCol + (place.nCols - nWidth) / 2;
     Write(screen, nStart, nStart + nWidth, nTop, title, CELL{U' ', Colors::Text, Colors::Dialog, 0, CellFlag::Bold});
+}
+
+// A dialog over another stands clear of it: a cell of bare face all round, inside the
+// frame of the dialog below, whose caption stays in view.
+void ClearMargin(CCellGrid& screen, const SURFACE_PLACE& place, const SURFACE_PLACE& below) {
+    for (int nRow = place.nRow - 2; nRow < place.nRow + place.nRows + 2; ++nRow)
+        for (int nCol = place.nCol - 2; nCol < place.nCol + place.nCols + 2; ++nCol) {
+            const bool bInside = nRow >= below.nRow && nRow < below.nRow + below.nRows && nCol >= below.nCol &&
+                                 nCol < below.nCol + below.nCols;
+            if (bInside && screen.Contains(nCol, nRow)) screen.At(nCol, nRow) = CELL{};
+        }
+}
+
+// Where a rule on the screen runs into a frame's side from inside, the side becomes a
+// tee. Done once everything is on screen, so a rule a dialog above has covered makes none.
+void JoinFrames(CCellGrid& screen, const std::vector<SURFACE_PLACE>& places) {
+    using namespace CellLine;
+    auto Join = [&](int nFrameCol, int nInsideCol, int nRow, BYTE nFrom, BYTE nArm) {
+        if (!screen.Contains(nFrameCol, nRow) || !screen.Contains(nInsideCol, nRow)) return;
+        CELL& frame = screen.At(nFrameCol, nRow);
+        if ((frame.nLines & Arms) == (Up | Down) && (screen.At(nInsideCol, nRow).nLines & nFrom)) frame.nLines |= nArm;
+    };
+    for (const SURFACE_PLACE& place : places)
+        for (int nRow = place.nRow; nRow < place.nRow + place.nRows; ++nRow) {
+            Join(place.nCol - 1, place.nCol, nRow, Left, Right);
+            Join(place.nCol + place.nCols, place.nCol + place.nCols - 1, nRow, Right, Left);
+        }
 }
 
 void CopyCells(CCellGrid& screen, const SURFACE_PLACE& place, const CCellGrid& cells) {
@@ -73,11 +99,22 @@ void CopyCells(CCellGrid& screen, const SURFACE_PLACE& place, const CCellGrid& c
                 screen.At(place.nCol + nCol, place.nRow + nRow) = cells.At(nCol, nRow);
 }
 
+// The longest of the messages that fits: the size needed, the size there is.
 void TooSmall(COMPOSED_SCREEN& screen, int nCols, int nRows, const SHOWN_SURFACE& first) {
-    std::u16string text = std::u16string(first.caption.empty() ? u"This program" : first.caption) +
-                          u" needs a terminal of " + Number(FramedCols(*first.pCells)) + u" x " +
-                          Number(FramedRows(*first.pCells)) + u"; this one is " + Number(nCols) + u" x " +
-                          Number(nRows) + u".";
+    const std::u16string strName(first.caption.empty() ? u"The program" : first.caption);
+    const std::u16string strNeeded = Number(FramedCols(*first.pCells)) + u" x " + Number(FramedRows(*first.pCells));
+    const std::u16string messages[] = {
+        strName + u" needs a terminal of " + strNeeded + u"; this one is " + Number(nCols) + u" x " + Number(nRows) +
+            u".",
+        strName + u" needs " + strNeeded + u".",
+        u"Needs " + strNeeded,
+    };
+    std::u16string_view text = messages[std::size(messages) - 1];
+    for (const std::u16string& message : messages)
+        if (static_cast<int>(message.size()) <= nCols) {
+            text = message;
+            break;
+        }
     const int nWidth = std::min<int>(static_cast<int>(text.size()), nCols);
     Write(screen.cells, (nCols - nWidth) / 2, nCols, nRows / 2, text, PLAIN_CELL);
     screen.bTooSmall = true;
@@ -108,10 +145,12 @@ COMPOSED_SCREEN ComposeScreen(int nCols, int nRows, const std::vector<SHOWN_SURF
                             cells.Rows()};
         screen.places.push_back(place);
         if (cells.Cols() == 0 || cells.Rows() == 0) continue;
-        DrawFrame(screen.cells, place, cells, surface.caption);
+        if (screen.places.size() > 1) ClearMargin(screen.cells, place, screen.places[screen.places.size() - 2]);
+        DrawFrame(screen.cells, place, surface.caption);
         CopyCells(screen.cells, place, cells);
         nLowestRow = std::max(nLowestRow, place.nRow + place.nRows + 1);
     }
+    JoinFrames(screen.cells, screen.places);
     if (bStatus && nLowestRow < nRows - 1)
         Write(screen.cells, STATUS_INDENT, nCols, nRows - 1, status, PLAIN_CELL);
     return screen;

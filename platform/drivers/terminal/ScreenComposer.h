@@ -1,8 +1,8 @@
 // The whole terminal screen from the shown surfaces.
 //
 // Each top-level surface is centred in the terminal inside a frame with its caption in
-// the top edge, the oldest first, so a modal dialog lies centred over its owner. Lines
-// that run into a surface's edge join its frame as tees. The last row is a status line
+// the top edge, the oldest first, so a modal dialog lies centred over its owner. Rules
+// that run into a surface's sides join its frame as tees. The last row is a status line
 // when the frame leaves it free. A terminal too small for the first surface shows one
 // line saying the size it needs instead; the surfaces come back when it fits.
 #pragma once

@@ -12,7 +12,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -59,7 +59,7 @@ std::vector<char*> HelperEnvironment() {
 // Everything the child writes, until it has ended and the terminal holds no more.
 std::string ReadUntilEnd(int fdMaster, pid_t pid) {
     std::string strText;
-    const int fdChild = pidfd_open(pid, 0);
+    const int fdChild = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     bool bEnded = fdChild < 0;
     char buffer[4096];
     for (;;) {

@@ -12,11 +12,13 @@
 #include <cstring>
 #include <langinfo.h>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,18 @@ std::string Capability(const char* pName) {
     return p;
 }
 
+std::optional<TERMINAL_KEY> MouseKey(const MEVENT& event) {
+    TERMINAL_KEY key{TERMINAL_KEY_KIND::MouseMove, 0, event.x, event.y};
+    // A move with the button held may carry the button's bit too: a move it stays.
+    if (event.bstate & REPORT_MOUSE_POSITION) return key;
+    if (event.bstate & BUTTON1_PRESSED) key.kind = TERMINAL_KEY_KIND::MousePress;
+    else if (event.bstate & BUTTON1_RELEASED) key.kind = TERMINAL_KEY_KIND::MouseRelease;
+    else if (event.bstate & BUTTON4_PRESSED) key.kind = TERMINAL_KEY_KIND::WheelUp;
+    else if (event.bstate & BUTTON5_PRESSED) key.kind = TERMINAL_KEY_KIND::WheelDown;
+    else return std::nullopt;
+    return key;
+}
+
 } // namespace
 
 struct CTerminalSession::CImpl {
@@ -120,8 +134,14 @@ struct CTerminalSession::CImpl {
     void Arm(const termios& modes);
     int PairOf(COLOR fg, COLOR bg);
     void PutCell(int nCol, int nRow, const CELL& cell);
-    std::optional<TERMINAL_KEY> Mouse();
+    // Straight to the terminal: ncurses' putp writes to stdout's buffer rather than to
+    // the session's output. The modes these set do not care for the order of the screen's
+    // own output, which ncurses keeps in its buffer until a refresh.
+    void Send(std::string_view svSequence);
+    void TakeMouse();
+    std::deque<TERMINAL_KEY> mouse; // decoded, not yet read
 };
+
 
 bool CTerminalSession::CImpl::Open(int fdInArg, int fdOutArg, const TERMINAL_OPTIONS& options) {
     termios modes{};
@@ -178,13 +198,13 @@ void CTerminalSession::CImpl::SetUpInput(const TERMINAL_OPTIONS& options) {
         if (!strSequence.empty()) define_key(strSequence.c_str(), static_cast<int>(key.nCode));
     }
     strPasteOff = Capability("BD");
-    if (!Capability("PS").empty() && !strPasteOff.empty()) putp(Capability("BE").c_str());
+    if (!Capability("PS").empty() && !strPasteOff.empty()) Send(Capability("BE").c_str());
     // Every press and release on its own: the window system makes clicks of them.
     mouseinterval(0);
     if (mousemask(MOUSE_EVENTS, nullptr) == 0) return;
     const std::string strMouse = Capability("kmous");
     bMotion = strMouse.rfind(XTERM_MOUSE_PREFIX, 0) == 0;
-    if (bMotion) putp(XTERM_MOTION_ON);
+    if (bMotion) Send(XTERM_MOTION_ON);
 }
 
 void CTerminalSession::CImpl::SetUpColour() {
@@ -210,8 +230,8 @@ void CTerminalSession::CImpl::Arm(const termios& modes) {
 void CTerminalSession::CImpl::Close() {
     if (!pScreen) return;
     set_term(pScreen);
-    if (!strPasteOff.empty()) putp(strPasteOff.c_str());
-    if (bMotion) putp(XTERM_MOTION_OFF);
+    if (!strPasteOff.empty()) Send(strPasteOff.c_str());
+    if (bMotion) Send(XTERM_MOTION_OFF);
     mousemask(0, nullptr);
     curs_set(1);
     endwin();
@@ -223,6 +243,15 @@ void CTerminalSession::CImpl::Close() {
     fclose(pOut);
     pIn = pOut = nullptr;
     pairs.clear();
+}
+
+void CTerminalSession::CImpl::Send(std::string_view svSequence) {
+    while (!svSequence.empty()) {
+        const ssize_t nWritten = write(fdOut, svSequence.data(), svSequence.size());
+        if (nWritten < 0 && errno == EINTR) continue;
+        if (nWritten <= 0) return;
+        svSequence.remove_prefix(static_cast<std::size_t>(nWritten));
+    }
 }
 
 int CTerminalSession::CImpl::PairOf(COLOR fg, COLOR bg) {
@@ -263,19 +292,16 @@ void CTerminalSession::CImpl::PutCell(int nCol, int nRow, const CELL& cell) {
     mvadd_wch(nRow, nCol, &cc);
 }
 
-std::optional<TERMINAL_KEY> CTerminalSession::CImpl::Mouse() {
+// Every mouse event ncurses has queued, oldest first: one KEY_MOUSE may stand for several
+// (a press and its release read together), and getmouse hands out the newest first.
+void CTerminalSession::CImpl::TakeMouse() {
+    std::vector<TERMINAL_KEY> newestFirst;
     MEVENT event{};
-    if (getmouse(&event) != OK) return std::nullopt;
-    TERMINAL_KEY key{TERMINAL_KEY_KIND::MouseMove, 0, event.x, event.y};
-    // A move with the button held may carry the button's bit too: a move it stays.
-    if (event.bstate & REPORT_MOUSE_POSITION) return key;
-    if (event.bstate & BUTTON1_PRESSED) key.kind = TERMINAL_KEY_KIND::MousePress;
-    else if (event.bstate & BUTTON1_RELEASED) key.kind = TERMINAL_KEY_KIND::MouseRelease;
-    else if (event.bstate & BUTTON4_PRESSED) key.kind = TERMINAL_KEY_KIND::WheelUp;
-    else if (event.bstate & BUTTON5_PRESSED) key.kind = TERMINAL_KEY_KIND::WheelDown;
-    else return std::nullopt;
-    return key;
+    while (getmouse(&event) == OK)
+        if (std::optional<TERMINAL_KEY> key = MouseKey(event)) newestFirst.push_back(*key);
+    mouse.insert(mouse.end(), newestFirst.rbegin(), newestFirst.rend());
 }
+
 
 CTerminalSession::CTerminalSession() : m_pImpl(std::make_unique<CImpl>()) {}
 
@@ -311,20 +337,25 @@ bool CTerminalSession::SetClipboard(std::string_view svUtf8) {
     const std::string strSet = Capability("Ms");
     if (strSet.empty()) return false;
     const std::string strData = Base64(svUtf8);
-    putp(tiparm(strSet.c_str(), CLIPBOARD_SELECTION, strData.c_str()));
-    doupdate(); // sends it now
+    m_pImpl->Send(tiparm(strSet.c_str(), CLIPBOARD_SELECTION, strData.c_str()));
     return true;
 }
 
 std::optional<TERMINAL_KEY> CTerminalSession::ReadKey() {
     if (!IsOpen()) return std::nullopt;
+    std::deque<TERMINAL_KEY>& mouse = m_pImpl->mouse;
     for (;;) {
+        if (!mouse.empty()) {
+            const TERMINAL_KEY key = mouse.front();
+            mouse.pop_front();
+            return key;
+        }
         wint_t code = 0;
         const int nResult = wget_wch(stdscr, &code);
         if (nResult == ERR) return std::nullopt;
         if (nResult == OK) return TERMINAL_KEY{TERMINAL_KEY_KIND::Character, static_cast<std::uint32_t>(code)};
         if (code != KEY_MOUSE) return TERMINAL_KEY{TERMINAL_KEY_KIND::Key, static_cast<std::uint32_t>(code)};
-        if (std::optional<TERMINAL_KEY> mouse = m_pImpl->Mouse()) return mouse;
+        m_pImpl->TakeMouse();
     }
 }
 
