@@ -53,7 +53,8 @@ public:
 
 private:
     std::size_t Index(int nCol, int nRow) const {
-        return static_cast<std::size_t>(nRow) * static_cast<std::size_t>(m_nCols) + static_cast<std::size_t>(nCol);
+        return static_cast<std::size_t>(nRow) * static_cast<std::size_t>(m_nCols) +
+               static_cast<std::size_t>(nCol);
     }
 
     std::vector<CELL> m_cells;

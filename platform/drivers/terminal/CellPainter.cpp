@@ -116,7 +116,8 @@ void CCellPainter::Undo() {
 
 void CCellPainter::SetClip(const RECT& rc) {
     m_rcClip = rc;
-    const CELL_RECT grid{CELL_RANGE{0, m_pGrid ? m_pGrid->Cols() : 0}, CELL_RANGE{0, m_pGrid ? m_pGrid->Rows() : 0}};
+    const CELL_RECT grid{CELL_RANGE{0, m_pGrid ? m_pGrid->Cols() : 0},
+                         CELL_RANGE{0, m_pGrid ? m_pGrid->Rows() : 0}};
     m_clipCells = Intersect(CellScale::CoveredRect(rc), grid);
 }
 
@@ -169,7 +170,8 @@ void CCellPainter::Box(const CELL_RECT& cells, COLOR color, bool bHeavy) {
             if (!nArms) continue;
             CELL* pCell = Put(nCol, nRow);
             if (!pCell) continue;
-            pCell->nLines = static_cast<BYTE>((pCell->nLines & CellLine::Arms) | nArms | (bHeavy ? CellLine::Heavy : 0));
+            pCell->nLines =
+                static_cast<BYTE>((pCell->nLines & CellLine::Arms) | nArms | (bHeavy ? CellLine::Heavy : 0));
             pCell->fg = color;
         }
     m_boxes.push_back(cells);
@@ -274,8 +276,8 @@ void CCellPainter::Label(const RECT& rcPicture, std::u16string_view label, BYTE 
     const long long nTwiceMiddle = LONG(rcPicture.left) + rcPicture.right;
     const int nLength = static_cast<int>(CodePoints(label).size());
     // The first cell is the middle, in cells, less half the length, rounded.
-    const int nFirst = CellScale::FloorDiv(nTwiceMiddle * COLUMN_RATIO.nCells - 1LL * nLength * COLUMN_RATIO.nPixels +
-                                               COLUMN_RATIO.nPixels,
+    const int nFirst = CellScale::FloorDiv(nTwiceMiddle * COLUMN_RATIO.nCells -
+                                               1LL * nLength * COLUMN_RATIO.nPixels + COLUMN_RATIO.nPixels,
                                            2LL * COLUMN_RATIO.nPixels);
     const CELL_RANGE cols{nFirst, nFirst + nLength};
     TextLine(nRow, cols, label, false, Colors::Text);
@@ -289,8 +291,9 @@ void CCellPainter::Sampled(const RECT& rcPicture, int x, int y, std::span<const 
     const CELL_RECT cells = CellScale::CoveredRect(rcPicture);
     auto Sample = [&](int nCol, int nTwiceRowQuarters) -> std::optional<COLOR> {
         const int px = CellScale::CentreOf(COLUMN_RATIO, nCol) - x + src.left;
-        const int py = CellScale::FloorDiv(1LL * nTwiceRowQuarters * ROW_RATIO.nPixels, 4LL * ROW_RATIO.nCells) - y +
-                       src.top;
+        const int py =
+            CellScale::FloorDiv(1LL * nTwiceRowQuarters * ROW_RATIO.nPixels, 4LL * ROW_RATIO.nCells) - y +
+            src.top;
         if (px < src.left || px >= src.right || py < src.top || py >= src.bottom) return std::nullopt;
         if (px >= image.Width() || py >= image.Height() || px < 0 || py < 0) return std::nullopt;
         return image.PixelAt(px, py);

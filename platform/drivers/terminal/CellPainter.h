@@ -65,8 +65,8 @@ private:
     CCellGrid* m_pGrid{nullptr};
     RECT m_rcClip{};
     CELL_RECT m_clipCells{};
-    std::vector<CELL_RECT> m_boxes;  // drawn since Begin
-    std::optional<RECT> m_lastBevel; // the last bevel's pixels
+    std::vector<CELL_RECT> m_boxes;                // drawn since Begin
+    std::optional<RECT> m_lastBevel;               // the last bevel's pixels
     std::vector<std::pair<POINT, CELL>> m_journal; // (cell, value before)
     TERMINAL_CAPS m_caps;
 };

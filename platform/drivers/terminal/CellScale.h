@@ -72,7 +72,9 @@ constexpr int CentreOf(CELL_RATIO ratio, int nCell) {
 }
 
 // How many whole cells nPixels pixels hold.
-constexpr int WholeCells(CELL_RATIO ratio, int nPixels) { return FloorDiv(1LL * nPixels * ratio.nCells, ratio.nPixels); }
+constexpr int WholeCells(CELL_RATIO ratio, int nPixels) {
+    return FloorDiv(1LL * nPixels * ratio.nCells, ratio.nPixels);
+}
 
 constexpr CELL_RECT CoveredRect(const RECT& rc) {
     return CELL_RECT{Covered(COLUMN_RATIO, rc.left, rc.right), Covered(ROW_RATIO, rc.top, rc.bottom)};

@@ -62,7 +62,8 @@ void DrawFrame(CCellGrid& screen, const SURFACE_PLACE& place, std::u16string_vie
     const std::u16string title = u" " + std::u16string(caption) + u" ";
     const int nWidth = std::min<int>(static_cast<int>(title.size()), place.nCols);
     const int nStart = place.nCol + (place.nCols - nWidth) / 2;
-    Write(screen, nStart, nStart + nWidth, nTop, title, CELL{U' ', Colors::Text, Colors::Dialog, 0, CellFlag::Bold});
+    Write(screen, nStart, nStart + nWidth, nTop, title,
+          CELL{U' ', Colors::Text, Colors::Dialog, 0, CellFlag::Bold});
 }
 
 // A dialog over another stands clear of it: a cell of bare face all round, inside the
@@ -70,8 +71,8 @@ void DrawFrame(CCellGrid& screen, const SURFACE_PLACE& place, std::u16string_vie
 void ClearMargin(CCellGrid& screen, const SURFACE_PLACE& place, const SURFACE_PLACE& below) {
     for (int nRow = place.nRow - 2; nRow < place.nRow + place.nRows + 2; ++nRow)
         for (int nCol = place.nCol - 2; nCol < place.nCol + place.nCols + 2; ++nCol) {
-            const bool bInside = nRow >= below.nRow && nRow < below.nRow + below.nRows && nCol >= below.nCol &&
-                                 nCol < below.nCol + below.nCols;
+            const bool bInside = nRow >= below.nRow && nRow < below.nRow + below.nRows &&
+                                 nCol >= below.nCol && nCol < below.nCol + below.nCols;
             if (bInside && screen.Contains(nCol, nRow)) screen.At(nCol, nRow) = CELL{};
         }
 }
@@ -83,7 +84,8 @@ void JoinFrames(CCellGrid& screen, const std::vector<SURFACE_PLACE>& places) {
     auto Join = [&](int nFrameCol, int nInsideCol, int nRow, BYTE nFrom, BYTE nArm) {
         if (!screen.Contains(nFrameCol, nRow) || !screen.Contains(nInsideCol, nRow)) return;
         CELL& frame = screen.At(nFrameCol, nRow);
-        if ((frame.nLines & Arms) == (Up | Down) && (screen.At(nInsideCol, nRow).nLines & nFrom)) frame.nLines |= nArm;
+        if ((frame.nLines & Arms) == (Up | Down) && (screen.At(nInsideCol, nRow).nLines & nFrom))
+            frame.nLines |= nArm;
     };
     for (const SURFACE_PLACE& place : places)
         for (int nRow = place.nRow; nRow < place.nRow + place.nRows; ++nRow) {
@@ -102,10 +104,11 @@ void CopyCells(CCellGrid& screen, const SURFACE_PLACE& place, const CCellGrid& c
 // The longest of the messages that fits: the size needed, the size there is.
 void TooSmall(COMPOSED_SCREEN& screen, int nCols, int nRows, const SHOWN_SURFACE& first) {
     const std::u16string strName(first.caption.empty() ? u"The program" : first.caption);
-    const std::u16string strNeeded = Number(FramedCols(*first.pCells)) + u" x " + Number(FramedRows(*first.pCells));
+    const std::u16string strNeeded =
+        Number(FramedCols(*first.pCells)) + u" x " + Number(FramedRows(*first.pCells));
     const std::u16string messages[] = {
-        strName + u" needs a terminal of " + strNeeded + u"; this one is " + Number(nCols) + u" x " + Number(nRows) +
-            u".",
+        strName + u" needs a terminal of " + strNeeded + u"; this one is " + Number(nCols) + u" x " +
+            Number(nRows) + u".",
         strName + u" needs " + strNeeded + u".",
         u"Needs " + strNeeded,
     };
@@ -141,11 +144,12 @@ COMPOSED_SCREEN ComposeScreen(int nCols, int nRows, const std::vector<SHOWN_SURF
     int nLowestRow = 0;
     for (const SHOWN_SURFACE& surface : surfaces) {
         const CCellGrid& cells = *surface.pCells;
-        SURFACE_PLACE place{surface.id, (nCols - cells.Cols()) / 2, (nUsableRows - cells.Rows()) / 2, cells.Cols(),
-                            cells.Rows()};
+        SURFACE_PLACE place{surface.id, (nCols - cells.Cols()) / 2, (nUsableRows - cells.Rows()) / 2,
+                            cells.Cols(), cells.Rows()};
         screen.places.push_back(place);
         if (cells.Cols() == 0 || cells.Rows() == 0) continue;
-        if (screen.places.size() > 1) ClearMargin(screen.cells, place, screen.places[screen.places.size() - 2]);
+        if (screen.places.size() > 1)
+            ClearMargin(screen.cells, place, screen.places[screen.places.size() - 2]);
         DrawFrame(screen.cells, place, surface.caption);
         CopyCells(screen.cells, place, cells);
         nLowestRow = std::max(nLowestRow, place.nRow + place.nRows + 1);

@@ -15,9 +15,9 @@ constexpr int CUBE_LEVELS[CUBE_SIDE] = {0, 95, 135, 175, 215, 255};
 
 // xterm's default values of the 16 standard colours.
 constexpr COLOR STANDARD[] = {
-    {0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},   {0, 0, 238},     {205, 0, 205},
-    {0, 205, 205},   {229, 229, 229}, {127, 127, 127}, {255, 0, 0}, {0, 255, 0},     {255, 255, 0},
-    {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {205, 0, 0},     {0, 205, 0},     {205, 205, 0},   {0, 0, 238}, {205, 0, 205},
+    {0, 205, 205}, {229, 229, 229}, {127, 127, 127}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {92, 92, 255}, {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 int Distance(COLOR a, COLOR b) {
@@ -32,7 +32,8 @@ COLOR XtermColour(int n) {
         return COLOR{BYTE(v), BYTE(v), BYTE(v)};
     }
     const int k = n - CUBE_FIRST;
-    return COLOR{BYTE(CUBE_LEVELS[k / 36]), BYTE(CUBE_LEVELS[k / CUBE_SIDE % CUBE_SIDE]), BYTE(CUBE_LEVELS[k % CUBE_SIDE])};
+    return COLOR{BYTE(CUBE_LEVELS[k / 36]), BYTE(CUBE_LEVELS[k / CUBE_SIDE % CUBE_SIDE]),
+                 BYTE(CUBE_LEVELS[k % CUBE_SIDE])};
 }
 
 } // namespace

@@ -43,7 +43,7 @@ struct CTerminalDisplay::CImpl {
     std::u16string strPasted;
     std::u16string strClipboard;
     std::deque<INPUT_EVENT> pending;
-    std::function<void()> onIdle;
+    std::function<bool()> onIdle;
     std::function<void()> onPresent;
 
     SURFACE_RECORD* Find(SURFACE_ID id) {
@@ -89,6 +89,7 @@ std::u16string CTerminalDisplay::CImpl::StatusText() const {
 
 // Turns what the terminal has already sent into input events; true if any came.
 bool CTerminalDisplay::CImpl::ReadAvailable() {
+    if (session.TakeNewSize()) Compose();
     bool bAny = false;
     while (std::optional<TERMINAL_KEY> key = session.ReadKey()) {
         Take(*key);
@@ -174,7 +175,8 @@ SURFACE_ID CTerminalDisplay::CreateSurface(std::u16string_view caption, int nWid
     if (!m_pImpl->session.IsOpen() || nWidth <= 0 || nHeight <= 0) return 0;
     const SURFACE_ID id = m_pImpl->nNextId++;
     SURFACE_RECORD record;
-    record.cells.Resize(CellScale::WholeCells(COLUMN_RATIO, nWidth), CellScale::WholeCells(ROW_RATIO, nHeight));
+    record.cells.Resize(CellScale::WholeCells(COLUMN_RATIO, nWidth),
+                        CellScale::WholeCells(ROW_RATIO, nHeight));
     record.strCaption = caption;
     m_pImpl->surfaces.emplace(id, std::move(record));
     m_pImpl->order.push_back(id);
@@ -240,27 +242,27 @@ std::optional<INPUT_EVENT> CTerminalDisplay::WaitInput(std::uint64_t nDeadlineMs
             return INPUT_EVENT{INPUT_KIND::Close, impl.Topmost()};
         }
         if (impl.ReadAvailable()) continue;
-        if (impl.onIdle) {
-            impl.onIdle();
-            if (impl.ReadAvailable()) continue;
-        }
+        if (impl.onIdle && impl.onIdle()) continue;
         CClock& clock = GetClock();
         const std::uint64_t nNow = clock.NowMs();
         if (nDeadlineMs != UINT64_MAX && nNow >= nDeadlineMs) return std::nullopt;
-        if (nDeadlineMs != UINT64_MAX && clock.IsVirtual()) {
+        // On the virtual clock time jumps to the deadline, once the terminal has nothing
+        // more to say at this moment (a resize, a hang-up).
+        const bool bJump = nDeadlineMs != UINT64_MAX && clock.IsVirtual();
+        const int nTimeout = bJump ? 0
+                             : nDeadlineMs == UINT64_MAX
+                                 ? -1
+                                 : static_cast<int>(std::min<std::uint64_t>(nDeadlineMs - nNow, INT_MAX));
+        const TERMINAL_WAIT wait = impl.session.Wait(nTimeout);
+        if (bJump && wait == TERMINAL_WAIT::Timeout) {
             clock.AdvanceTo(nDeadlineMs);
             return std::nullopt;
         }
-        const int nTimeout =
-            nDeadlineMs == UINT64_MAX ? -1 : static_cast<int>(std::min<std::uint64_t>(nDeadlineMs - nNow, INT_MAX));
-        switch (impl.session.Wait(nTimeout)) {
-        case TERMINAL_WAIT::Resize:
-            impl.session.TakeNewSize();
-            impl.Compose();
-            break;
+        switch (wait) {
         case TERMINAL_WAIT::HangUp:
             impl.bHungUp = true;
             break;
+        case TERMINAL_WAIT::Resize: // taken with the input at the top of the loop
         case TERMINAL_WAIT::Input:
         case TERMINAL_WAIT::Timeout:
             break;
@@ -278,6 +280,6 @@ void CTerminalDisplay::ShowText(std::u16string_view title, std::u16string_view t
     m_pImpl->Compose();
 }
 
-void CTerminalDisplay::SetIdleHook(std::function<void()> fn) { m_pImpl->onIdle = std::move(fn); }
+void CTerminalDisplay::SetIdleHook(std::function<bool()> fn) { m_pImpl->onIdle = std::move(fn); }
 
 void CTerminalDisplay::SetPresentHook(std::function<void()> fn) { m_pImpl->onPresent = std::move(fn); }

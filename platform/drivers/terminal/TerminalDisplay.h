@@ -58,8 +58,9 @@ public:
     void ShowText(std::u16string_view title, std::u16string_view text);
 
     // For tests: fn runs whenever a wait finds nothing to read, before it blocks; it may
-    // write to the terminal's other end. Another fn runs after every Present.
-    void SetIdleHook(std::function<void()> fn);
+    // write to the terminal's other end, and says whether it did anything (the driver
+    // then looks at the terminal again). Another fn runs after every Present.
+    void SetIdleHook(std::function<bool()> fn);
     void SetPresentHook(std::function<void()> fn);
 
 private:

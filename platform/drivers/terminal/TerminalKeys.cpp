@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint32_t BACKSPACE = 0x08;
 constexpr std::uint32_t ESCAPE = 0x1B;
-constexpr std::uint32_t DELETE = 0x7F; // what most terminals send for Backspace
+constexpr std::uint32_t DELETE = 0x7F;               // what most terminals send for Backspace
 constexpr std::uint32_t FIRST_CONTROL_LETTER = 0x01; // Ctrl+A
 constexpr std::uint32_t LAST_CONTROL_LETTER = 0x1A;  // Ctrl+Z
 constexpr std::uint32_t FIRST_PRINTABLE = 0x20;
@@ -67,7 +67,8 @@ INPUT_EVENT Typed(std::uint32_t ch) {
 
 std::optional<INPUT_EVENT> MeaningOf(const TERMINAL_KEY& key) {
     for (const KEY_ROW& row : KEY_TABLE)
-        if (row.kind == key.kind && row.nCode == key.nCode) return KeyDown(row.nVirtKey, row.bShift, row.bControl);
+        if (row.kind == key.kind && row.nCode == key.nCode)
+            return KeyDown(row.nVirtKey, row.bShift, row.bControl);
     if (key.kind != TERMINAL_KEY_KIND::Character) return std::nullopt;
     if (key.nCode >= FIRST_CONTROL_LETTER && key.nCode <= LAST_CONTROL_LETTER)
         return KeyDown(UINT('A' + key.nCode - FIRST_CONTROL_LETTER), false, true);

@@ -87,8 +87,8 @@ std::optional<std::string> RunOnPseudoTerminal(const std::string& strPath, const
     // Raw, so the text comes back as written, without carriage returns added.
     termios modes{};
     cfmakeraw(&modes);
-    winsize size{static_cast<unsigned short>(nRows > 0 ? nRows : 24), static_cast<unsigned short>(nCols > 0 ? nCols : 80),
-                 0, 0};
+    winsize size{static_cast<unsigned short>(nRows > 0 ? nRows : 24),
+                 static_cast<unsigned short>(nCols > 0 ? nCols : 80), 0, 0};
     int fdMaster = -1, fdSlave = -1;
     if (openpty(&fdMaster, &fdSlave, nullptr, &modes, &size) != 0) return std::nullopt;
     fcntl(fdMaster, F_SETFD, FD_CLOEXEC);
@@ -106,7 +106,8 @@ std::optional<std::string> RunOnPseudoTerminal(const std::string& strPath, const
     close(fdMaster);
     int nStatus = 0;
     while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {}
-    if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == EXIT_START_FAILED && strText.empty()) return std::nullopt;
+    if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == EXIT_START_FAILED && strText.empty())
+        return std::nullopt;
     return strText;
 }
 
@@ -120,8 +121,8 @@ BOOL CTerminalProcessDriver::StartProgram(const CString& strProgram, const CStri
     if (m_strHelperDir.empty() || !IsPlainProgramName(strProgram)) return FALSE;
     const std::string strName = HelperFileName(strProgram);
     if (strName.empty()) return FALSE;
-    const std::optional<std::string> text =
-        RunOnPseudoTerminal(m_strHelperDir + "/" + strName, ToUtf8(strCommandLine), m_display.Cols(), m_display.Rows());
+    const std::optional<std::string> text = RunOnPseudoTerminal(
+        m_strHelperDir + "/" + strName, ToUtf8(strCommandLine), m_display.Cols(), m_display.Rows());
     if (!text) return FALSE;
     if (!text->empty()) m_display.ShowText(HELP_TITLE, Utf8ToUtf16(*text));
     return TRUE;

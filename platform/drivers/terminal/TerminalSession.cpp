@@ -6,13 +6,13 @@
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <langinfo.h>
-#include <algorithm>
 #include <deque>
+#include <langinfo.h>
 #include <map>
 #include <poll.h>
 #include <string>
@@ -89,7 +89,8 @@ const cchar_t* LineGlyph(BYTE nLines) {
 
 bool IsUtf8Locale() {
     const char* pCodeset = nl_langinfo(CODESET);
-    return MB_CUR_MAX > 1 && pCodeset && (std::strcmp(pCodeset, "UTF-8") == 0 || std::strcmp(pCodeset, "utf8") == 0);
+    return MB_CUR_MAX > 1 && pCodeset &&
+           (std::strcmp(pCodeset, "UTF-8") == 0 || std::strcmp(pCodeset, "utf8") == 0);
 }
 
 // White fields (the display, a tool tip) stand out in monochrome by reverse video.
@@ -105,11 +106,16 @@ std::optional<TERMINAL_KEY> MouseKey(const MEVENT& event) {
     TERMINAL_KEY key{TERMINAL_KEY_KIND::MouseMove, 0, event.x, event.y};
     // A move with the button held may carry the button's bit too: a move it stays.
     if (event.bstate & REPORT_MOUSE_POSITION) return key;
-    if (event.bstate & BUTTON1_PRESSED) key.kind = TERMINAL_KEY_KIND::MousePress;
-    else if (event.bstate & BUTTON1_RELEASED) key.kind = TERMINAL_KEY_KIND::MouseRelease;
-    else if (event.bstate & BUTTON4_PRESSED) key.kind = TERMINAL_KEY_KIND::WheelUp;
-    else if (event.bstate & BUTTON5_PRESSED) key.kind = TERMINAL_KEY_KIND::WheelDown;
-    else return std::nullopt;
+    if (event.bstate & BUTTON1_PRESSED)
+        key.kind = TERMINAL_KEY_KIND::MousePress;
+    else if (event.bstate & BUTTON1_RELEASED)
+        key.kind = TERMINAL_KEY_KIND::MouseRelease;
+    else if (event.bstate & BUTTON4_PRESSED)
+        key.kind = TERMINAL_KEY_KIND::WheelUp;
+    else if (event.bstate & BUTTON5_PRESSED)
+        key.kind = TERMINAL_KEY_KIND::WheelDown;
+    else
+        return std::nullopt;
     return key;
 }
 
@@ -142,7 +148,6 @@ struct CTerminalSession::CImpl {
     std::deque<TERMINAL_KEY> mouse; // decoded, not yet read
 };
 
-
 bool CTerminalSession::CImpl::Open(int fdInArg, int fdOutArg, const TERMINAL_OPTIONS& options) {
     termios modes{};
     if (!isatty(fdInArg) || tcgetattr(fdInArg, &modes) != 0) return false;
@@ -152,8 +157,14 @@ bool CTerminalSession::CImpl::Open(int fdInArg, int fdOutArg, const TERMINAL_OPT
     pIn = fdInCopy >= 0 ? fdopen(fdInCopy, "r") : nullptr;
     pOut = fdOutCopy >= 0 ? fdopen(fdOutCopy, "w") : nullptr;
     if (!pIn || !pOut || !InstallTerminalSignals()) {
-        if (pIn) fclose(pIn); else if (fdInCopy >= 0) close(fdInCopy);
-        if (pOut) fclose(pOut); else if (fdOutCopy >= 0) close(fdOutCopy);
+        if (pIn)
+            fclose(pIn);
+        else if (fdInCopy >= 0)
+            close(fdInCopy);
+        if (pOut)
+            fclose(pOut);
+        else if (fdOutCopy >= 0)
+            close(fdOutCopy);
         pIn = pOut = nullptr;
         return false;
     }
@@ -302,7 +313,6 @@ void CTerminalSession::CImpl::TakeMouse() {
     mouse.insert(mouse.end(), newestFirst.rbegin(), newestFirst.rend());
 }
 
-
 CTerminalSession::CTerminalSession() : m_pImpl(std::make_unique<CImpl>()) {}
 
 CTerminalSession::~CTerminalSession() { Close(); }
@@ -353,7 +363,8 @@ std::optional<TERMINAL_KEY> CTerminalSession::ReadKey() {
         wint_t code = 0;
         const int nResult = wget_wch(stdscr, &code);
         if (nResult == ERR) return std::nullopt;
-        if (nResult == OK) return TERMINAL_KEY{TERMINAL_KEY_KIND::Character, static_cast<std::uint32_t>(code)};
+        if (nResult == OK)
+            return TERMINAL_KEY{TERMINAL_KEY_KIND::Character, static_cast<std::uint32_t>(code)};
         if (code != KEY_MOUSE) return TERMINAL_KEY{TERMINAL_KEY_KIND::Key, static_cast<std::uint32_t>(code)};
         m_pImpl->TakeMouse();
     }
@@ -370,12 +381,12 @@ TERMINAL_WAIT CTerminalSession::Wait(int nTimeoutMs) {
     return TERMINAL_WAIT::Input;
 }
 
-void CTerminalSession::TakeNewSize() {
-    if (!IsOpen()) return;
-    TakeResize();
+bool CTerminalSession::TakeNewSize() {
+    if (!IsOpen() || !TakeResize()) return false;
     winsize size{};
     if (ioctl(m_pImpl->fdOut, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resize_term(size.ws_row, size.ws_col);
     // Everything is drawn again, so nothing of the old screen survives a reflow.
     clearok(curscr, TRUE);
+    return true;
 }

@@ -74,8 +74,8 @@ public:
     // Blocks until the terminal has input, it is resized or hangs up, or nTimeoutMs
     // pass (-1: no timeout); Timeout also when a signal cut the wait short.
     TERMINAL_WAIT Wait(int nTimeoutMs);
-    // Takes the terminal's new size after a resize.
-    void TakeNewSize();
+    // Takes the terminal's new size if it was resized since the last look; true if so.
+    bool TakeNewSize();
 
 private:
     struct CImpl;

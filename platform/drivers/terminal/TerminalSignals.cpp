@@ -66,13 +66,13 @@ bool InstallTerminalSignals() {
     if (g_bInstalled) return true;
     if (!MakeResizePipe()) return false;
     if (!g_bAtExitRegistered) g_bAtExitRegistered = std::atexit(RestoreTerminal) == 0;
-    struct sigaction action{};
+    struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnEndingSignal;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i)
         sigaction(ENDING_SIGNALS[i], &action, &g_previous[i]);
-    struct sigaction resize{};
+    struct sigaction resize {};
     sigemptyset(&resize.sa_mask);
     resize.sa_handler = OnResize;
     resize.sa_flags = SA_RESTART;

@@ -14,7 +14,8 @@ constexpr std::uint32_t ESCAPE = 0x1B;
 constexpr std::u16string_view HINT = u"Up, Down, Page Up, Page Down, Home, End: scroll    Esc or q: back";
 
 constexpr CELL PLAIN{U' ', Colors::Text, Colors::Dialog, 0, CellFlag::Plain};
-constexpr CELL TITLE{U' ', Colors::Text, Colors::Dialog, 0, CellFlag::Plain | CellFlag::Reverse | CellFlag::Bold};
+constexpr CELL TITLE{U' ', Colors::Text, Colors::Dialog, 0,
+                     CellFlag::Plain | CellFlag::Reverse | CellFlag::Bold};
 constexpr CELL HINT_STYLE{U' ', Colors::Text, Colors::Dialog, 0, CellFlag::Plain | CellFlag::Reverse};
 
 int TextRows(int nRows) { return std::max(0, nRows - TITLE_ROWS - HINT_ROWS); }
@@ -107,8 +108,8 @@ std::vector<std::u32string> WrapText(std::u32string_view text, int nWidth) {
     return lines;
 }
 
-CCellGrid PagerScreen(std::u16string_view title, const std::vector<std::u32string>& lines, int nTop, int nCols,
-                      int nRows) {
+CCellGrid PagerScreen(std::u16string_view title, const std::vector<std::u32string>& lines, int nTop,
+                      int nCols, int nRows) {
     CCellGrid screen(nCols, nRows, PLAIN);
     if (nRows <= 0 || nCols <= 0) return screen;
     WriteRow(screen, 0, u" " + std::u16string(title), TITLE);
@@ -132,7 +133,7 @@ void RunTextPager(CTerminalSession& session, std::u16string_view title, std::u16
         if (!key) {
             const TERMINAL_WAIT wait = session.Wait(-1);
             if (wait == TERMINAL_WAIT::HangUp) return;
-            if (wait == TERMINAL_WAIT::Resize) session.TakeNewSize();
+            session.TakeNewSize();
             continue;
         }
         if (Scroll(*key, nTop, nPage) == PAGER_STEP::Leave) return;

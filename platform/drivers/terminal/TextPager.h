@@ -18,7 +18,7 @@
 std::vector<std::u32string> WrapText(std::u32string_view text, int nWidth);
 
 // The screen of the page at nTop (its first line shown), nCols x nRows.
-CCellGrid PagerScreen(std::u16string_view title, const std::vector<std::u32string>& lines, int nTop, int nCols,
-                      int nRows);
+CCellGrid PagerScreen(std::u16string_view title, const std::vector<std::u32string>& lines, int nTop,
+                      int nCols, int nRows);
 
 void RunTextPager(CTerminalSession& session, std::u16string_view title, std::u16string_view text);

@@ -1,0 +1,223 @@
+// The keypad in a terminal, driven by the bytes a terminal sends and read back from
+// ncurses' screen.
+#include "tests/platform_terminal/TerminalFixture.h"
+
+#include <csignal>
+#include <sys/ioctl.h>
+
+using namespace KeypadCells;
+
+namespace {
+
+constexpr char CTRL_R = 0x12;
+constexpr const char* ESCAPE = "\033";
+constexpr const char* SHIFT_TAB = "\033[Z";
+constexpr const char* F1 = "\033OP";
+constexpr const char* DELETE = "\033[3~";
+constexpr const char* BACKSPACE = "\x7f";
+
+std::string Paste(const std::string& text) { return "\033[200~" + text + "\033[201~"; }
+
+// A press at one cell and the release at another.
+std::string Drag(int nFromCol, int nFromRow, int nToCol, int nToRow) {
+    const std::string from = std::to_string(nFromCol + 1) + ";" + std::to_string(nFromRow + 1);
+    const std::string to = std::to_string(nToCol + 1) + ";" + std::to_string(nToRow + 1);
+    return "\033[<0;" + from + "M\033[<0;" + to + "m";
+}
+
+std::string Hover(int nCol, int nRow) {
+    return "\033[<35;" + std::to_string(nCol + 1) + ";" + std::to_string(nRow + 1) + "M";
+}
+
+} // namespace
+
+TEST_F(CTerminalTest, HangUpEndsTheKeypad) { EXPECT_EQ(RunKeypad(), IDCANCEL); }
+
+struct INPUT_CASE {
+    const char* pszName;
+    std::string bytes;
+    const char* pszDisplay;
+};
+
+class CTerminalInputTest : public CTerminalTest, public ::testing::WithParamInterface<INPUT_CASE> {};
+
+TEST_P(CTerminalInputTest, ComposesTheSequence) {
+    TypeStep(GetParam().bytes);
+    std::string shown = "(not read)";
+    Step([&] { shown = DisplayText(); });
+    RunKeypad();
+    EXPECT_EQ(shown, GetParam().pszDisplay);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Keys, CTerminalInputTest, ::testing::Values(
+    INPUT_CASE{"TabMovesSpacePresses",      "\t\t ",                                    "3"},
+    INPUT_CASE{"ShiftTabWrapsEnterPresses", std::string(SHIFT_TAB) + "\r",              "D"},
+    INPUT_CASE{"TypedCharactersPressKeys",  "5#*a0",                                    "5#*A0"},
+    INPUT_CASE{"ClickOnAKey",               Click(KeyCol(2), KeyRow(2)), "9"},
+    INPUT_CASE{"PressAndReleaseApart",      Drag(KeyCol(0), KeyRow(0),
+                                                 KeyCol(1), KeyRow(0)), ""},
+    INPUT_CASE{"ClickBesideTheKeys",        Click(KEYPAD_COL + 32, KeyRow(1)), ""},
+    INPUT_CASE{"PasteDialsWhatItNames",     Paste("(030) 555-01"),                      "03055501"},
+    INPUT_CASE{"PasteWithAStrangerPresses", "1" + Paste("12x"),                         "1"},
+    INPUT_CASE{"BackspaceTakesTheLast",     std::string("12") + BACKSPACE,              "1"},
+    INPUT_CASE{"DeleteClears",              std::string("12") + DELETE,                 ""},
+    INPUT_CASE{"ClearButtonClears",         "12" + Click(BarCol(1), BAR_ROW), ""}),
+    [](const auto& info) { return std::string(info.param.pszName); });
+// clang-format on
+
+TEST_F(CTerminalTest, ReplayShowsEachKeyBracketedAsItSounds) {
+    std::vector<std::string> shown;
+    PassTime(); // the tone engine starts 100 ms after the keypad opens
+    TypeStep("12");
+    Step([&] {
+        m_display.SetPresentHook([&] {
+            if (shown.empty() || shown.back() != DisplayText()) shown.push_back(DisplayText());
+        });
+        Type(std::string(1, CTRL_R));
+    });
+    Step([&] { m_display.SetPresentHook(nullptr); });
+    RunKeypad();
+    EXPECT_EQ(shown, (std::vector<std::string>{"[1]2", "1[2]", "12"}));
+    std::size_t nWrites = 0;
+    for (const WAVEOUT_CALL& call : m_audio.Calls())
+        nWrites += call.eCall == WAVEOUT_CALL_KIND::Write;
+    EXPECT_EQ(nWrites, 2U);
+}
+
+TEST_F(CTerminalTest, AboutBoxIsTheGoldenTakesTheKeysAndEscapeCloses) {
+    TypeStep(Click(BarCol(0), BAR_ROW));
+    Step([] { EXPECT_EQ(Screen(), Golden("about.txt")); });
+    TypeStep("5" + Click(KeyCol(0), KeyRow(3)) + ESCAPE);
+    std::string shown = "(not read)";
+    std::string screen;
+    Step([&] {
+        shown = DisplayText();
+        screen = Screen();
+    });
+    RunKeypad();
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(screen, Golden("keypad.txt"));
+}
+
+TEST_F(CTerminalTest, EscapeEndsTheKeypad) {
+    TypeStep(ESCAPE);
+    Step([] { ADD_FAILURE() << "the keypad was still open"; });
+    EXPECT_EQ(RunKeypad(), IDCANCEL);
+}
+
+TEST_F(CTerminalTest, F1AsksForTheHelpPage) {
+    TypeStep(F1);
+    RunKeypad();
+    ASSERT_EQ(m_process.Starts().size(), 1U);
+    EXPECT_EQ(m_process.Starts()[0].strProgram.Str(), u"peghelp.exe");
+    EXPECT_EQ(m_process.Starts()[0].strCommandLine.Str(), u"file:Tonquil.htm");
+}
+
+TEST_F(CTerminalTest, ToolTipShowsInTheStatusLine) {
+    TypeStep(Hover(BarCol(4), BAR_ROW));
+    PassTime(); // the tone engine's start
+    PassTime(); // the tip's delay
+    std::string status;
+    Step([&] { status = Row(ROWS - 1); });
+    RunKeypad();
+    EXPECT_EQ(status, " Fast Replay");
+}
+
+TEST_F(CTerminalTest, ResizeCentresAgainAndTooSmallSaysTheSizeNeeded) {
+    auto Resize = [this](int nCols, int nRows) {
+        winsize size{static_cast<unsigned short>(nRows), static_cast<unsigned short>(nCols), 0, 0};
+        ioctl(m_fdSlave, TIOCSWINSZ, &size);
+        // The terminal is not this process's own, so its resize signal is sent by hand.
+        raise(SIGWINCH);
+    };
+    std::string small, large;
+    Step([&] { Resize(30, 15); });
+    Step([&] { small = Row(7); });
+    Step([&] { Resize(100, 30); });
+    Step([&] { large = Row(5); });
+    Step([&] { Resize(COLS, ROWS); });
+    std::string back;
+    Step([&] { back = Screen(); });
+    RunKeypad();
+    EXPECT_EQ(small, "    Tonquil needs 35 x 19.");
+    EXPECT_EQ(large.find("\u250c"), 32U) << large; // the frame's corner, ten cells further right
+    EXPECT_EQ(back, Golden("keypad.txt"));
+}
+
+// A mouse report in xterm's SGR form, or in its older X10 form (button, column and row
+// as bytes offset by 32): a monochrome xterm's entry asks for the older one.
+std::string Report(bool bSgr, bool bPress, int nCol, int nRow) {
+    if (bSgr)
+        return "\033[<0;" + std::to_string(nCol + 1) + ";" + std::to_string(nRow + 1) + (bPress ? "M" : "m");
+    constexpr int OFFSET = 32, RELEASE = 3;
+    return std::string("\033[M") + char(OFFSET + (bPress ? 0 : RELEASE)) + char(OFFSET + nCol + 1) +
+           char(OFFSET + nRow + 1);
+}
+
+struct LOOK_CASE {
+    const char* pszTerm;
+    bool bColour; // fields by colour; in monochrome by reverse video
+};
+
+class CTerminalLookTest : public CTerminalTest, public ::testing::WithParamInterface<LOOK_CASE> {
+protected:
+    const char* TerminalType() const override { return GetParam().pszTerm; }
+};
+
+TEST_P(CTerminalLookTest, PictureIsTheGolden) {
+    Step([] { EXPECT_EQ(Screen(), Golden("keypad.txt")); });
+    RunKeypad();
+}
+
+TEST_P(CTerminalLookTest, FocusFieldAndPressedKeyStandOut) {
+    const int nCaptionCol = KeyCol(1), nCaptionRow = KeyRow(1); // the key 5
+    const int nCornerCol = nCaptionCol - 3, nCornerRow = nCaptionRow - 1;
+    const bool bSgr = GetParam().bColour;
+    bool bFieldColoured = false;
+    attr_t focus = 0, field = 0, pressed = 0;
+    std::string corner, released, shown;
+    Step([&] {
+        focus = AttributesAt(KeyCol(0), KeyRow(0)) & A_REVERSE;
+        field = AttributesAt(KEYPAD_COL + 10, DISPLAY_ROW, &bFieldColoured) & A_REVERSE;
+    });
+    TypeStep(Report(bSgr, true, nCaptionCol, nCaptionRow));
+    Step([&] {
+        corner = Row(nCornerRow, nCornerCol, nCornerCol + 1);
+        pressed = AttributesAt(nCornerCol, nCornerRow) & A_REVERSE;
+    });
+    TypeStep(Report(bSgr, false, nCaptionCol, nCaptionRow));
+    Step([&] {
+        released = Row(nCornerRow, nCornerCol, nCornerCol + 1);
+        shown = DisplayText();
+    });
+    RunKeypad();
+    EXPECT_TRUE(focus) << "the focused key's caption is reversed";
+    EXPECT_EQ(bFieldColoured, GetParam().bColour);
+    EXPECT_EQ(field != 0, !GetParam().bColour);
+    EXPECT_EQ(corner, "\u250F") << "a held key's frame is heavy";
+    EXPECT_TRUE(pressed) << "and the key reversed";
+    EXPECT_EQ(released, "\u250C");
+    EXPECT_EQ(shown, "5");
+}
+
+// A monochrome xterm reports the mouse; a VT100 has no mouse but shows the same keypad.
+INSTANTIATE_TEST_SUITE_P(Terminals, CTerminalLookTest,
+                         ::testing::Values(LOOK_CASE{"xterm-256color", true}, LOOK_CASE{"xterm-mono", false}),
+                         [](const auto& info) {
+                             return std::string(info.param.bColour ? "Colour" : "Monochrome");
+                         });
+
+class CVt100Test : public CTerminalTest {
+protected:
+    const char* TerminalType() const override { return "vt100"; }
+};
+
+TEST_F(CVt100Test, KeypadIsTheSamePictureAndTheKeysWork) {
+    Step([] { EXPECT_EQ(Screen(), Golden("keypad.txt")); });
+    TypeStep("\t 7");
+    std::string shown;
+    Step([&] { shown = DisplayText(); });
+    RunKeypad();
+    EXPECT_EQ(shown, "27");
+}
