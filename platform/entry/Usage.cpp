@@ -40,8 +40,9 @@ constexpr KEY_ROW KEYBOARD[] = {
 };
 
 constexpr const char* EXIT_STATUSES =
-    "Exit status: 0 once the keypad is closed; 1 when no display could be opened or\n"
-    "the display went away; 2 for an option it does not know.\n";
+    "Without a display, in a terminal, the keypad is drawn in the terminal.\n"
+    "Exit status: 0 once the keypad is closed; 1 when neither a display nor a terminal\n"
+    "could be used, or the display went away; 2 for an option it does not know.\n";
 
 std::string Row(const std::string& strLeft, const char* pszRight) {
     std::string strLine = "  " + strLeft;
