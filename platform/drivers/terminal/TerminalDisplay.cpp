@@ -183,11 +183,10 @@ SURFACE_ID CTerminalDisplay::CreateSurface(std::u16string_view caption, int nWid
     return id;
 }
 
+// Shown with its first Present: the window system paints it straight after, so the
+// terminal never shows an empty frame first.
 void CTerminalDisplay::ShowSurface(SURFACE_ID id) {
-    SURFACE_RECORD* pRecord = m_pImpl->Find(id);
-    if (!pRecord || pRecord->bShown) return;
-    pRecord->bShown = true;
-    m_pImpl->Compose();
+    if (SURFACE_RECORD* pRecord = m_pImpl->Find(id)) pRecord->bShown = true;
 }
 
 void CTerminalDisplay::DestroySurface(SURFACE_ID id) {
