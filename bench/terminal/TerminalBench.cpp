@@ -61,7 +61,8 @@ std::vector<char*> TerminalEnvironment(std::vector<std::string>& storage) {
     for (char** pp = environ; *pp; ++pp) {
         const std::string_view entry(*pp);
         if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") ||
-            entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("TERM=") || entry.starts_with("LC_ALL="))
+            entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("TERM=") ||
+            entry.starts_with("LC_ALL="))
             continue;
         storage.emplace_back(entry);
     }
@@ -198,9 +199,10 @@ int main(int argc, char** argv) {
         close(c->fdMaster);
     }
     const double dProgram = Median(program), dEmpty = Median(empty), dTput = Median(tput);
-    std::printf("start-up to the first full screen, median of %d: keypad %.1f ms, empty ncurses program %.1f ms "
-                "(ratio %.2f), tput clear %.1f ms (ratio %.2f)\n",
-                RUNS, dProgram, dEmpty, dProgram / dEmpty, dTput, dProgram / dTput);
+    std::printf(
+        "start-up to the first full screen, median of %d: keypad %.1f ms, empty ncurses program %.1f ms "
+        "(ratio %.2f), tput clear %.1f ms (ratio %.2f)\n",
+        RUNS, dProgram, dEmpty, dProgram / dEmpty, dTput, dProgram / dTput);
 
     std::optional<RUNNING> idle = StartOnTerminal({strProgram}, FULL_SCREEN_MARKER);
     if (!idle) return 1;
@@ -212,7 +214,8 @@ int main(int argc, char** argv) {
                 nTicks == 0 ? "met" : "missed");
 
     if (!std::getenv("DISPLAY")) {
-        std::printf("peak memory in the terminal: %.1f MB (no X server named: no windowed figure)\n", dTerminalMb);
+        std::printf("peak memory in the terminal: %.1f MB (no X server named: no windowed figure)\n",
+                    dTerminalMb);
         return 0;
     }
     const std::optional<WATCHED_START> window = StartWatched({strProgram});

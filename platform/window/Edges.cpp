@@ -3,7 +3,9 @@
 #include "platform/window/DevicePixels.h"
 #include "platform/window/Rect.h"
 
-void DrawBevel(CPainter& painter, const RECT& rc, COLOR a, COLOR b) { painter.Bevel(rc, a, b, DevicePixels(1)); }
+void DrawBevel(CPainter& painter, const RECT& rc, COLOR a, COLOR b) {
+    painter.Bevel(rc, a, b, DevicePixels(1));
+}
 
 void DrawRaisedEdge(CPainter& painter, const RECT& rc) {
     const LONG n = DevicePixels(1);
