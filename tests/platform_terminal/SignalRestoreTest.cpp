@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr const char* READY = "<ready>";
 constexpr int READ_TIMEOUT_MS = 10000;
+constexpr int STOP_POLL_MS = 10;
 
 enum class ENDING { Raise, Fault, Abort };
 
@@ -31,13 +33,39 @@ struct SIGNAL_CASE {
     ENDING ending;
 };
 
+// A child that a failed assertion leaves behind is ended and reaped with the test.
+class CChild {
+public:
+    explicit CChild(pid_t nPid) : m_nPid(nPid) {}
+    ~CChild() {
+        if (m_nPid <= 0) return;
+        kill(m_nPid, SIGKILL);
+        waitpid(m_nPid, nullptr, 0);
+    }
+    CChild(const CChild&) = delete;
+    CChild& operator=(const CChild&) = delete;
+    // Waits for the child's end; it is then no longer ours to end.
+    pid_t Wait(int* pStatus) {
+        const pid_t nPid = waitpid(m_nPid, pStatus, 0);
+        if (nPid == m_nPid) m_nPid = -1;
+        return nPid;
+    }
+
+private:
+    pid_t m_nPid;
+};
+
 std::ostream& operator<<(std::ostream& os, const SIGNAL_CASE& c) { return os << c.pszName; }
 
 [[noreturn]] void EndBy(const SIGNAL_CASE& c) {
     switch (c.ending) {
-    case ENDING::Fault:
-        *static_cast<volatile int*>(nullptr) = 0;
+    case ENDING::Fault: {
+        // A real fault, on a page that allows no access (a null pointer would be caught
+        // first by the undefined-behaviour checks of a sanitizer build).
+        void* pPage = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pPage != MAP_FAILED) *static_cast<volatile int*>(pPage) = 0;
         break;
+    }
     case ENDING::Abort:
         std::abort();
     case ENDING::Raise:
@@ -92,9 +120,10 @@ TEST_P(CSignalRestoreTest, TerminalComesBackAndTheSignalEndsTheProcess) {
         if (write(fdSlave, READY, std::char_traits<char>::length(READY)) < 0) _exit(4);
         EndBy(GetParam());
     }
+    CChild child(pid);
     const std::string output = ReadUntilGone(fdMaster, pid);
     int nStatus = 0;
-    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    ASSERT_EQ(child.Wait(&nStatus), pid);
     ASSERT_TRUE(WIFSIGNALED(nStatus)) << "exit status " << WEXITSTATUS(nStatus);
     EXPECT_EQ(WTERMSIG(nStatus), GetParam().nSignal);
 
@@ -120,3 +149,61 @@ INSTANTIATE_TEST_SUITE_P(Signals, CSignalRestoreTest, ::testing::Values(
     SIGNAL_CASE{"Abort",     SIGABRT, ENDING::Abort}),
     [](const auto& info) { return std::string(info.param.pszName); });
 // clang-format on
+
+// A stop from the terminal (Ctrl+Z) puts the terminal back for the shell; a continue
+// takes the session up again.
+TEST(CStopTest, StopLeavesTheTerminalToTheShellAndContinueTakesItBack) {
+    setenv("TERM", "xterm-256color", 1);
+    winsize size{24, 80, 0, 0};
+    int fdMaster = -1, fdSlave = -1;
+    ASSERT_EQ(openpty(&fdMaster, &fdSlave, nullptr, nullptr, &size), 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(fdSlave, &before), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fdMaster);
+        CTerminalSession session;
+        if (!session.Open(fdSlave, fdSlave)) _exit(3);
+        session.Show(CCellGrid(80, 24));
+        raise(SIGTSTP);
+        // Continued: the session draws again after the wake a resize would give.
+        const bool bWoken = session.TakeNewSize();
+        session.Close();
+        _exit(bWoken ? 0 : 5);
+    }
+    CChild child(pid);
+    // The terminal is read while waiting for the stop, so the child never waits on it.
+    std::string whileStopped;
+    char buffer[8192];
+    int nStatus = 0;
+    for (int nWaited = 0; waitpid(pid, &nStatus, WUNTRACED | WNOHANG) == 0; nWaited += STOP_POLL_MS) {
+        ASSERT_LT(nWaited, READ_TIMEOUT_MS) << "the child never stopped";
+        pollfd fd{fdMaster, POLLIN, 0};
+        if (poll(&fd, 1, STOP_POLL_MS) <= 0) continue;
+        const ssize_t n = read(fdMaster, buffer, sizeof buffer);
+        if (n > 0) whileStopped.append(buffer, static_cast<std::size_t>(n));
+    }
+    ASSERT_TRUE(WIFSTOPPED(nStatus));
+    for (pollfd fd{fdMaster, POLLIN, 0}; poll(&fd, 1, 0) > 0;) {
+        const ssize_t n = read(fdMaster, buffer, sizeof buffer);
+        if (n <= 0) break;
+        whileStopped.append(buffer, static_cast<std::size_t>(n));
+    }
+    termios stopped{};
+    ASSERT_EQ(tcgetattr(fdSlave, &stopped), 0);
+    EXPECT_EQ(stopped.c_lflag & (ICANON | ECHO), before.c_lflag & (ICANON | ECHO));
+    const std::size_t nLeft = whileStopped.rfind("\033[?1049l");
+    ASSERT_NE(nLeft, std::string::npos) << "the screen was not given back";
+    EXPECT_NE(whileStopped.rfind("\033[?1003l"), std::string::npos);
+
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    const std::string afterwards = ReadUntilGone(fdMaster, pid);
+    ASSERT_EQ(child.Wait(&nStatus), pid);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << "the continue did not wake the session";
+    for (const char* pszAgain : {"\033[?1049h", "\033[?1006;1000h", "\033[?1003h", "\033[?2004h"})
+        EXPECT_NE(afterwards.find(pszAgain), std::string::npos) << "not taken up again: " << pszAgain + 1;
+    close(fdMaster);
+    close(fdSlave);
+}

@@ -59,12 +59,11 @@ constexpr CELL_RANGE Covered(CELL_RATIO ratio, long long nFrom, long long nTo) {
                       CeilDiv(nTwoCells * nTo - ratio.nPixels, nTwoPixels)};
 }
 
-// The cell holding pixel nPixel; for the cell of a span's middle, pass twice the middle
-// as nTwicePixel.
+// The cell holding the point at half a pixel times nTwicePixel: the middle of a span
+// [a, b) is at a + b.
 constexpr int CellOfTwice(CELL_RATIO ratio, long long nTwicePixel) {
     return FloorDiv(nTwicePixel * ratio.nCells, 2LL * ratio.nPixels);
 }
-constexpr int CellOf(CELL_RATIO ratio, long long nPixel) { return CellOfTwice(ratio, 2 * nPixel + 1); }
 
 // The pixel at the centre of cell nCell.
 constexpr int CentreOf(CELL_RATIO ratio, int nCell) {

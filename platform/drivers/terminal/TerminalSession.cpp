@@ -227,15 +227,24 @@ void CTerminalSession::CImpl::SetUpColour() {
 }
 
 // What a way out must undo, in the order a person's shell needs it: reporting off, the
-// keypad's application mode off, plain attributes, the cursor back, the screen back.
-void CTerminalSession::CImpl::Arm(const termios& modes) {
-    std::string strBytes = strPasteOff;
-    if (bMotion) strBytes += XTERM_MOTION_OFF;
+// keypad's application mode off, plain attributes, the cursor back, the screen back;
+// and what a continue after a stop must do again, the other way round.
+void CTerminalSession::CImpl::Arm(const termios& shellModes) {
     const std::string strMouseMode = Capability("XM");
-    if (!strMouseMode.empty()) strBytes += tiparm(strMouseMode.c_str(), 0);
+    std::string strLeave = strPasteOff,
+                strResume = Capability("smcup") + Capability("smkx") + Capability("civis");
+    if (bMotion) strLeave += XTERM_MOTION_OFF;
+    if (!strMouseMode.empty()) {
+        strLeave += tiparm(strMouseMode.c_str(), 0);
+        strResume += tiparm(strMouseMode.c_str(), 1);
+    }
+    if (bMotion) strResume += XTERM_MOTION_ON;
+    if (!strPasteOff.empty()) strResume += Capability("BE");
     for (const char* pName : {"rmkx", "sgr0", "cnorm", "rmcup"})
-        strBytes += Capability(pName);
-    ArmTerminalRestore(fdOut, strBytes, modes);
+        strLeave += Capability(pName);
+    termios programModes = shellModes;
+    tcgetattr(fdIn, &programModes);
+    ArmTerminalRestore(TERMINAL_RESTORE{fdOut, strLeave, strResume, shellModes, programModes});
 }
 
 void CTerminalSession::CImpl::Close() {

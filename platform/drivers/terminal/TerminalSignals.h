@@ -9,6 +9,11 @@
 // write(2), and the saved terminal modes are put back with tcsetattr(3). An exit that
 // skips destructors restores through atexit as well. Each restore happens once.
 //
+// A stop from the terminal (Ctrl+Z, SIGTSTP) puts the terminal back the same way, then
+// stops; when the process is continued it writes the bytes that take the session up
+// again, sets the program's modes and wakes the driver as a resize does, so the screen
+// is drawn again whole.
+//
 // A resize (SIGWINCH) writes a byte to a pipe the driver's wait watches, so a resize
 // that comes between a look at the terminal and the wait still ends the wait.
 #pragma once
@@ -21,8 +26,16 @@
 bool InstallTerminalSignals();
 void RemoveTerminalSignals();
 
-// From now on a way out writes bytes to fd and sets modes on it.
-void ArmTerminalRestore(int fd, std::string_view bytes, const termios& modes);
+struct TERMINAL_RESTORE {
+    int fd{-1};
+    std::string_view leave;  // the bytes that undo the session
+    std::string_view resume; // the bytes that take it up again after a stop
+    termios shellModes{};    // the terminal's modes before the session
+    termios programModes{};  // and during it
+};
+
+// From now on a way out writes restore.leave to restore.fd and sets the shell's modes.
+void ArmTerminalRestore(const TERMINAL_RESTORE& restore);
 // The session has been closed the ordinary way: nothing is left to restore.
 void DisarmTerminalRestore();
 // Async-signal-safe; does nothing unless armed, and disarms.

@@ -28,9 +28,9 @@ template <class TText> void WriteRow(CCellGrid& screen, int nRow, const TText& t
     }
 }
 
-// The first line shown after a key, or nothing when the key leaves the page.
 enum class PAGER_STEP { Stay, Leave };
 
+// Moves nTop, the first line shown, as key asks; Leave when the key leaves the page.
 PAGER_STEP Scroll(const TERMINAL_KEY& key, int& nTop, int nPage) {
     if (key.kind == TERMINAL_KEY_KIND::WheelUp) nTop -= WHEEL_LINES;
     if (key.kind == TERMINAL_KEY_KIND::WheelDown) nTop += WHEEL_LINES;
