@@ -162,6 +162,9 @@ TEST(CStopTest, StopLeavesTheTerminalToTheShellAndContinueTakesItBack) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        // A group of its own, whose parent is outside it: a stop is not thrown away as
+        // it is for a group with no parent in its session (which the test runner may give).
+        setpgid(0, 0);
         close(fdMaster);
         CTerminalSession session;
         if (!session.Open(fdSlave, fdSlave)) _exit(3);
