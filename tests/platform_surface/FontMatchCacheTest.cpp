@@ -306,6 +306,18 @@ TEST(MatchCacheFile, WhatFontconfigReadsFromTheEnvironmentIsPartOfTheFile) {
     }
 }
 
+TEST(MatchCacheFile, AKeptMatchWhoseFontFileChangedIsNotWrittenAgain) {
+    MatchCacheFiles files;
+    ASSERT_TRUE(files.Save());
+    WriteText(files.Font(), "another font in its place\n");
+    const FONT_MATCH_KEY aboutKey{"System", 8, FW_NORMAL, 96};
+    const FONT_MATCH aboutMatch{files.Font().string(), 1, FONT_METRICS{6, 13}};
+    ASSERT_TRUE(
+        CFontMatchCache(files.File().string()).Save(FONT_MATCHES{{aboutKey, aboutMatch}}, files.Watched()));
+    EXPECT_FALSE(MatchCacheFiles::Find(files.File())) << "the old font's measures are gone";
+    EXPECT_EQ(MatchCacheFiles::Find(files.File(), aboutKey), aboutMatch);
+}
+
 TEST(MatchCacheFile, IsOwnerOnlyInFoldersMadeOwnerOnlyAndKeepsOtherMatchesOfAUsableFile) {
     MatchCacheFiles files;
     ASSERT_TRUE(files.Save());

@@ -313,8 +313,11 @@ bool CFontMatchCache::Save(const FONT_MATCHES& matches, const std::vector<WATCHE
     if (m_strPath.empty()) return false;
     if (!m_bLoaded) Load();
     FONT_MATCHES all = matches;
+    // A kept match whose font file has changed since is dropped: written again, it would
+    // carry the file's new state beside the old file's measures.
     for (const auto& [key, match] : m_matches)
-        if (all.size() < MAX_MATCHES) all.emplace(key, match);
+        if (all.size() < MAX_MATCHES && WatchState(match.strFile) == m_fileStates[key])
+            all.emplace(key, match);
 
     std::string strBody = Header();
     for (const WATCHED_PATH& path : watched)

@@ -75,8 +75,8 @@ public:
     // Drops the match kept for key, so that Save does not keep it.
     void Forget(const FONT_MATCH_KEY& key);
 
-    // Writes matches, with every other match of a usable file already there, as depending
-    // on watched. False when it could not be written (nothing is reported).
+    // Writes matches, with every other match of a usable file already there whose font
+    // file is as it was, as depending on watched. False when it could not be written (nothing is reported).
     bool Save(const FONT_MATCHES& matches, const std::vector<WATCHED_PATH>& watched);
 
 private:
