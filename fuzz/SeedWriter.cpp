@@ -155,6 +155,19 @@ void WriteTextSeeds(const std::string& strPage) {
           CFuzzSeed().Part(Bytes("2")).Bytes(Bytes("Xft.antialias:\t1\nXft.dpi:\t192\n")));
     Write("desktop_scale", "fraction", CFuzzSeed().Part(Bytes("")).Bytes(Bytes("Xft.dpi: 120.5\n")));
 
+    // Lines of the font match cache whose paths are absent, so they hold wherever the
+    // fuzzer runs.
+    const auto fontCache = [](std::string_view svLines) {
+        return CFuzzSeed().Word(10).Word(700).Word(192).Bytes(Bytes(svLines));
+    };
+    Write("font_match_cache", "absent-font",
+          fontCache("watch /nonexistent-fonts.conf absent\n"
+                    "font Tahoma 10 700 192 /nonexistent-font.ttf 0 14 32 absent\n"));
+    Write("font_match_cache", "escaped",
+          fontCache("watch /nonexistent%20folder absent\nwatch /nonexistent%25 absent\n"
+                    "font Tah%20oma 8 400 96 /nonexistent%0A.ttf 1 7 16 absent\n"
+                    "font Tahoma 10 700 192 /nonexistent-font.ttf 0 14 32 absent\n"));
+
     const std::vector<std::vector<std::string>> commandLines = {
         {"--speed", "slow", "-o", "menu.wav", "123#"},
         {"--rate=8000", "--tone", "100", "--gap=0", "(030) 123-45,67"},
