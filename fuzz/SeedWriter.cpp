@@ -168,6 +168,14 @@ void WriteTextSeeds(const std::string& strPage) {
                     "font Tah%20oma 8 400 96 /nonexistent%0A.ttf 1 7 16 absent\n"
                     "font Tahoma 10 700 192 /nonexistent-font.ttf 0 14 32 absent\n"));
 
+    // A terminal's keys: digits and a shortcut, arrows, F1, an SGR and an X10 mouse
+    // click, a bracketed paste, and a lone Escape.
+    Write("terminal_input", "keys", CFuzzSeed().Byte(0).Bytes(Bytes("12#\x12\x1b[A\x1bOP\x7f")));
+    Write("terminal_input", "mouse-sgr", CFuzzSeed().Byte(0).Bytes(Bytes("\x1b[<0;40;12M\x1b[<0;40;12m")));
+    Write("terminal_input", "mouse-x10", CFuzzSeed().Byte(1).Bytes(Bytes("\x1b[M !,\x1b[M#!,")));
+    Write("terminal_input", "paste",
+          CFuzzSeed().Byte(0).Bytes(Bytes("\x1b[200~(030) 123-45 67\xc3\xa9\x1b[201~\x1b")));
+
     const std::vector<std::vector<std::string>> commandLines = {
         {"--speed", "slow", "-o", "menu.wav", "123#"},
         {"--rate=8000", "--tone", "100", "--gap=0", "(030) 123-45,67"},
