@@ -112,9 +112,11 @@ public:
     fs::path Config() const { return Root() / "fonts.conf"; }
     fs::path Font() const { return Root() / "fonts" / "Face.ttf"; }
     fs::path UserConfig() const { return Root() / "user-fonts.conf"; } // not there yet
-    fs::path File() const { return Root() / "cache" / "tonquil" / "fonts"; }
+    fs::path File() const { return Root() / "cache" / "tonquil" / "test.fonts"; }
 
-    FONT_MATCH Match() const { return FONT_MATCH{Font().string(), 0, FONT_METRICS{7, 19}}; }
+    FONT_MATCH Match() const { return FONT_MATCH{Font().string(), 0, FONT_METRICS{7, 19}, 21}; }
+    static TEXT_RUN_KEY RunKey() { return TEXT_RUN_KEY{DIALOG_KEY, "5"}; }
+    static TEXT_RUN Run() { return TEXT_RUN{11, TEXT_COVERAGE{2, 2, {0, 128, 255, 7}}}; }
 
     std::vector<WATCHED_PATH> Watched() const {
         std::vector<WATCHED_PATH> watched;
@@ -125,7 +127,8 @@ public:
     }
 
     bool Save() {
-        return CFontMatchCache(File().string()).Save(FONT_MATCHES{{DIALOG_KEY, Match()}}, Watched());
+        return CFontMatchCache(File().string())
+            .Save(FONT_MATCHES{{DIALOG_KEY, Match()}}, TEXT_RUNS{{RunKey(), Run()}}, Watched());
     }
 
     static std::optional<FONT_MATCH> Find(const fs::path& file, const FONT_MATCH_KEY& key = DIALOG_KEY) {
@@ -139,7 +142,7 @@ private:
 struct CACHE_STATE {
     const char* pszName;
     std::function<void(MatchCacheFiles&)> change; // done to the files after the cache was written
-    bool bUsed;                                   // whether the match is still found
+    bool bUsed;                                   // whether the match and its line are still found
     FONT_MATCH_KEY key{DIALOG_KEY};               // what is looked up
 };
 
@@ -180,7 +183,10 @@ const CACHE_STATE CACHE_STATES[] = {
      },
      false},
     {"another version",
-     [](MatchCacheFiles& f) { EditAndResum(f.File(), [](std::string& s) { s[19] = '2'; }); }, false},
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, "font cache 2\n", "font cache 3\n"); });
+     },
+     false},
     {"written for another program",
      [](MatchCacheFiles& f) {
          EditAndResum(f.File(), [](std::string& s) { Replace(s, "\nprogram ", "\nprogram x"); });
@@ -226,6 +232,35 @@ const CACHE_STATE CACHE_STATES[] = {
          EditAndResum(f.File(), [](std::string& s) { s += s.substr(s.find("\nfont ") + 1); });
      },
      false},
+    {"a line's coverage cut short",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, "0080FF07\n", "0080FF\n"); });
+     },
+     false},
+    {"a line's coverage in lower case",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, "0080FF07\n", "0080ff07\n"); });
+     },
+     false},
+    {"a line's coverage of one side",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, " 11 2 2 0080FF07\n", " 11 0 2 -\n"); });
+     },
+     false},
+    {"a line in a font the file lacks",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) { Replace(s, "\nrun Tahoma 16 ", "\nrun Tahoma 17 "); });
+     },
+     false},
+    {"a line before its font",
+     [](MatchCacheFiles& f) {
+         EditAndResum(f.File(), [](std::string& s) {
+             const std::size_t nFont = s.find("\nfont ") + 1, nRun = s.find("\nrun ") + 1;
+             const std::string strFont = s.substr(nFont, nRun - nFont), strRun = s.substr(nRun);
+             s = s.substr(0, nFont) + strRun + strFont;
+         });
+     },
+     false},
     {"an unknown line",
      [](MatchCacheFiles& f) { EditAndResum(f.File(), [](std::string& s) { s += "colour blue\n"; }); }, false},
     {"writable by others", [](MatchCacheFiles& f) { fs::permissions(f.File(), fs::perms(0666)); }, false},
@@ -235,7 +270,7 @@ const CACHE_STATE CACHE_STATES[] = {
      [](MatchCacheFiles& f) {
          // Lines that would each pass, but more of them than any real file has.
          std::string strWatches;
-         for (int i = 0; i < 3000; ++i)
+         for (int i = 0; i < 25000; ++i)
              strWatches += "watch " + (f.Root() / ("absent-" + std::to_string(i))).string() + " absent\n";
          EditAndResum(f.File(), [&](std::string& s) { Replace(s, "\nfont ", "\n" + strWatches + "font "); });
      },
@@ -267,10 +302,14 @@ TEST_P(MatchCacheStates, AMatchIsUsedOnlyWhileTheFileAndAllItWatchesAreAsWritten
     MatchCacheFiles files;
     ASSERT_TRUE(files.Save());
     GetParam().change(files);
-    const std::optional<FONT_MATCH> match = MatchCacheFiles::Find(files.File(), GetParam().key);
+    CFontMatchCache cache(files.File().string());
+    const std::optional<FONT_MATCH> match = cache.Find(GetParam().key);
+    const std::optional<TEXT_RUN> run = cache.FindRun(TEXT_RUN_KEY{GetParam().key, "5"});
     EXPECT_EQ(match.has_value(), GetParam().bUsed);
-    if (match) {
+    EXPECT_EQ(run.has_value(), GetParam().bUsed);
+    if (match && run) {
         EXPECT_EQ(*match, files.Match());
+        EXPECT_EQ(*run, MatchCacheFiles::Run());
     }
 }
 
@@ -311,9 +350,9 @@ TEST(MatchCacheFile, AKeptMatchWhoseFontFileChangedIsNotWrittenAgain) {
     ASSERT_TRUE(files.Save());
     WriteText(files.Font(), "another font in its place\n");
     const FONT_MATCH_KEY aboutKey{"System", 8, FW_NORMAL, 96};
-    const FONT_MATCH aboutMatch{files.Font().string(), 1, FONT_METRICS{6, 13}};
-    ASSERT_TRUE(
-        CFontMatchCache(files.File().string()).Save(FONT_MATCHES{{aboutKey, aboutMatch}}, files.Watched()));
+    const FONT_MATCH aboutMatch{files.Font().string(), 1, FONT_METRICS{6, 13}, 13};
+    ASSERT_TRUE(CFontMatchCache(files.File().string())
+                    .Save(FONT_MATCHES{{aboutKey, aboutMatch}}, TEXT_RUNS{}, files.Watched()));
     EXPECT_FALSE(MatchCacheFiles::Find(files.File())) << "the old font's measures are gone";
     EXPECT_EQ(MatchCacheFiles::Find(files.File(), aboutKey), aboutMatch);
 }
@@ -326,11 +365,13 @@ TEST(MatchCacheFile, IsOwnerOnlyInFoldersMadeOwnerOnlyAndKeepsOtherMatchesOfAUsa
     EXPECT_EQ(fs::status(files.File().parent_path().parent_path()).permissions(), fs::perms(0700));
 
     const FONT_MATCH_KEY aboutKey{"System", 8, FW_NORMAL, 96};
-    const FONT_MATCH aboutMatch{files.Font().string(), 1, FONT_METRICS{6, 13}};
-    ASSERT_TRUE(
-        CFontMatchCache(files.File().string()).Save(FONT_MATCHES{{aboutKey, aboutMatch}}, files.Watched()));
+    const FONT_MATCH aboutMatch{files.Font().string(), 1, FONT_METRICS{6, 13}, 13};
+    ASSERT_TRUE(CFontMatchCache(files.File().string())
+                    .Save(FONT_MATCHES{{aboutKey, aboutMatch}}, TEXT_RUNS{}, files.Watched()));
     EXPECT_EQ(MatchCacheFiles::Find(files.File(), aboutKey), aboutMatch);
     EXPECT_EQ(MatchCacheFiles::Find(files.File()), files.Match());
+    // The lines are the last writer's: those of its first frame.
+    EXPECT_FALSE(CFontMatchCache(files.File().string()).FindRun(MatchCacheFiles::RunKey()));
     // Nothing is left beside the file: each write went to a temporary file renamed over it.
     EXPECT_EQ(std::distance(fs::directory_iterator(files.File().parent_path()), fs::directory_iterator()), 1);
 }
@@ -348,15 +389,17 @@ TEST(MatchCacheFile, LivesInTheUsersCacheFolder) {
         const char* pszHome;
         const char* pszPath;
     };
+    // Named after the program: this suite's own.
     const PLACE places[] = {
-        {"/var/cache/me", "/home/me", "/var/cache/me/tonquil/fonts"},
-        {"/var/cache/me/", "/home/me", "/var/cache/me/tonquil/fonts"},
-        {nullptr, "/home/me", "/home/me/.cache/tonquil/fonts"},
-        {"", "/home/me", "/home/me/.cache/tonquil/fonts"},
-        {"relative/cache", "/home/me", "/home/me/.cache/tonquil/fonts"},
+        {"/var/cache/me", "/home/me", "/var/cache/me/tonquil/platform_surface_tests.fonts"},
+        {"/var/cache/me/", "/home/me", "/var/cache/me/tonquil/platform_surface_tests.fonts"},
+        {nullptr, "/home/me", "/home/me/.cache/tonquil/platform_surface_tests.fonts"},
+        {"", "/home/me", "/home/me/.cache/tonquil/platform_surface_tests.fonts"},
+        {"relative/cache", "/home/me", "/home/me/.cache/tonquil/platform_surface_tests.fonts"},
         {nullptr, nullptr, ""},
         {nullptr, "relative/home", ""},
     };
+    ASSERT_STREQ(program_invocation_short_name, "platform_surface_tests");
     for (const PLACE& place : places) {
         CScopedVariable cache("XDG_CACHE_HOME", place.pszCache), home("HOME", place.pszHome);
         EXPECT_EQ(CFontMatchCache::UserPath(), place.pszPath)
@@ -373,7 +416,7 @@ protected:
     static constexpr FONT_SPEC DIALOG_FONT{u"Tahoma", 16};
     static constexpr const char16_t* TEXTS[] = {u"1", u"5", u"*", u"#", u"D", u"147*#ABCD", u"Tonquil, Wave"};
 
-    std::string File() const { return (m_folder.Path() / "tonquil" / "fonts").string(); }
+    std::string File() const { return (m_folder.Path() / "tonquil" / "test.fonts").string(); }
 
     // Every text drawn with the cache's font, one after another, and the font's measures.
     struct DRAWING {
@@ -403,7 +446,7 @@ protected:
     CTempFolder m_folder;
 };
 
-TEST_F(FontCacheOverMatchCache, AFontFromTheCacheDrawsWhatFontconfigsDrawsAtEveryDensity) {
+TEST_F(FontCacheOverMatchCache, AStartFromTheCacheDrawsWhatFontconfigAndFreeTypeDrawWithoutEither) {
     for (const int nDpi : {96, 144, 192}) {
         SCOPED_TRACE(nDpi);
         fs::remove_all(m_folder.Path() / "tonquil");
@@ -417,15 +460,16 @@ TEST_F(FontCacheOverMatchCache, AFontFromTheCacheDrawsWhatFontconfigsDrawsAtEver
         ASSERT_GT(expected.metrics.nAveCharWidth, 0);
         ExpectSame(Draw(cold), expected);
         EXPECT_EQ(cold.FontconfigLookups(), 1);
-        cold.OnIdle(); // writes what fontconfig resolved
+        cold.OnIdle(); // writes what fontconfig and FreeType gave
         ASSERT_TRUE(fs::exists(File()));
 
         ExpectSame(Draw(warm), expected);
         EXPECT_EQ(warm.FontconfigLookups(), 0);
+        EXPECT_EQ(warm.FontFilesOpened(), 0);
     }
 }
 
-TEST_F(FontCacheOverMatchCache, TheCheckWhenIdleLeavesACurrentCacheAsItIs) {
+TEST_F(FontCacheOverMatchCache, TheCheckWhenIdleLeavesACurrentCacheAsItIsAndNewTextIsDrawnAsItComes) {
     {
         CFontCache cold;
         cold.UseMatchCache(File());
@@ -433,22 +477,28 @@ TEST_F(FontCacheOverMatchCache, TheCheckWhenIdleLeavesACurrentCacheAsItIs) {
         cold.OnIdle();
     }
     const std::string strBefore = WatchState(File());
-    CFontCache warm;
+    CFontCache plain, warm;
     warm.UseMatchCache(File());
     Draw(warm);
     warm.OnIdle();
     warm.OnIdle();
     EXPECT_EQ(warm.FontconfigLookups(), 1); // the one check
     EXPECT_EQ(WatchState(File()), strBefore);
+    const std::u16string_view later = u"0800 123 456";
+    EXPECT_EQ(warm.TextWidth(DIALOG_FONT, later), plain.TextWidth(DIALOG_FONT, later));
+    EXPECT_EQ(warm.Render(DIALOG_FONT, later).alpha, plain.Render(DIALOG_FONT, later).alpha);
+    warm.OnIdle();
+    EXPECT_EQ(WatchState(File()), strBefore); // only the first frame's lines are kept
 }
 
-TEST_F(FontCacheOverMatchCache, TheCheckRewritesACacheFontconfigContradictsAndKeepsTheFontInUse) {
+TEST_F(FontCacheOverMatchCache, TheCheckRewritesACacheFontconfigContradictsAndKeepsTheLayoutInUse) {
     // A cache that is current by every time it watches, but whose measures are wrong, as
     // if the measuring had changed since it was written.
     const std::optional<FONT_FILE> file = MatchFontFile("Tahoma", FW_NORMAL);
     ASSERT_TRUE(file);
-    const FONT_MATCH wrong{file->strFile, file->nIndex, FONT_METRICS{3, 50}};
-    ASSERT_TRUE(CFontMatchCache(File()).Save(FONT_MATCHES{{DIALOG_KEY, wrong}}, FontconfigInputs()));
+    const FONT_MATCH wrong{file->strFile, file->nIndex, FONT_METRICS{3, 50}, 40};
+    ASSERT_TRUE(
+        CFontMatchCache(File()).Save(FONT_MATCHES{{DIALOG_KEY, wrong}}, TEXT_RUNS{}, FontconfigInputs()));
 
     CFontCache fooled;
     fooled.UseMatchCache(File());
@@ -462,16 +512,52 @@ TEST_F(FontCacheOverMatchCache, TheCheckRewritesACacheFontconfigContradictsAndKe
     EXPECT_EQ(next.FontconfigLookups(), 0);
 }
 
+TEST_F(FontCacheOverMatchCache, ALineTheCacheHoldsWrongIsDrawnRightOnceCheckedAndRewritten) {
+    {
+        CFontCache cold;
+        cold.UseMatchCache(File());
+        Draw(cold);
+        cold.OnIdle();
+    }
+    // The coverage of "5" made darker everywhere, the file otherwise intact.
+    EditAndResum(File(), [](std::string& s) {
+        const std::size_t nRun = s.find("\nrun Tahoma 16 400 96 5 ") + 1;
+        for (std::size_t i = s.rfind(' ', s.find('\n', nRun)) + 1; s[i] != '\n'; ++i)
+            s[i] = 'F';
+    });
+    CFontCache plain, fooled;
+    fooled.UseMatchCache(File());
+    const DRAWING expected = Draw(plain);
+    EXPECT_FALSE(Draw(fooled).pixels == expected.pixels);
+    fooled.OnIdle();
+    EXPECT_EQ(fooled.Render(DIALOG_FONT, u"5").alpha, plain.Render(DIALOG_FONT, u"5").alpha);
+
+    CFontCache next;
+    next.UseMatchCache(File());
+    ExpectSame(Draw(next), expected);
+    EXPECT_EQ(next.FontFilesOpened(), 0);
+}
+
+// Only a file made to pass every check (this format, its checksum, its owner) can name
+// one: the start draws its text in fontconfig's font, in the measures given out first,
+// and the next start is right.
 TEST_F(FontCacheOverMatchCache, ACacheNamingAFileThatIsNoFontFallsBackToFontconfig) {
     const fs::path notAFont = m_folder.Path() / "not-a-font.ttf";
     WriteText(notAFont, "garbage");
-    const FONT_MATCH bogus{notAFont.string(), 0, FONT_METRICS{3, 50}};
-    ASSERT_TRUE(CFontMatchCache(File()).Save(FONT_MATCHES{{DIALOG_KEY, bogus}}, FontconfigInputs()));
+    const FONT_MATCH bogus{notAFont.string(), 0, FONT_METRICS{3, 50}, 40};
+    ASSERT_TRUE(
+        CFontMatchCache(File()).Save(FONT_MATCHES{{DIALOG_KEY, bogus}}, TEXT_RUNS{}, FontconfigInputs()));
 
     CFontCache plain, fonts;
     fonts.UseMatchCache(File());
-    ExpectSame(Draw(fonts), Draw(plain));
+    const DRAWING expected = Draw(plain), drawn = Draw(fonts);
+    EXPECT_NE(std::count(drawn.pixels.begin(), drawn.pixels.end(), expected.pixels[0]), drawn.pixels.size());
     EXPECT_EQ(fonts.FontconfigLookups(), 1);
+    fonts.OnIdle();
+    CFontCache next;
+    next.UseMatchCache(File());
+    ExpectSame(Draw(next), expected);
+    EXPECT_EQ(next.FontconfigLookups(), 0);
 }
 
 TEST_F(FontCacheOverMatchCache, WhatFontconfigReadsIsWatched) {

@@ -1,12 +1,10 @@
 // Fonts by face, size and weight: fontconfig's match (or the match cache's record of it),
-// opened with FreeType at the display's dots per inch.
+// opened with FreeType at the display's dots per inch when text is drawn with it.
 #include "platform/drivers/surface/FontCache.h"
 
+#include "platform/drivers/surface/FontLibraries.h"
 #include "platform/drivers/surface/FontconfigMatch.h"
 #include "platform/string/Utf8.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cmath>
 
@@ -33,106 +31,149 @@ FONT_METRICS ScaleMetrics(const FONT_METRICS& base, int nDpi) {
     return FONT_METRICS{scale(base.nAveCharWidth), scale(base.nHeight)};
 }
 
-} // namespace
-
-// Each cache has a FreeType library of its own, so every display may make and drop its own.
-CFontCache::CFontCache() {
-    if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
+TEXT_RUN RunOf(CFontFace& font, const std::string& utf8) {
+    return TEXT_RUN{font.TextWidth(utf8), font.Render(utf8)};
 }
+
+} // namespace
 
 CFontCache::~CFontCache() {
     m_entries.clear(); // the faces go before their library
-    if (m_library) FT_Done_FreeType(m_library);
+    if (m_library) FreeType()->FT_Done_FreeType(m_library);
 }
 
 void CFontCache::UseMatchCache(const std::string& strPath) {
     m_pMatchCache = strPath.empty() ? nullptr : std::make_unique<CFontMatchCache>(strPath);
 }
 
-CFontFace* CFontCache::GetFont(const FONT_SPEC& spec) { return Find(spec).pFont.get(); }
-
-int CFontCache::TextWidth(const FONT_SPEC& spec, std::u16string_view text) {
-    CFontFace* pFont = GetFont(spec);
-    return pFont && !text.empty() ? pFont->TextWidth(Utf16ToUtf8(text)) : 0;
-}
-
-FONT_METRICS CFontCache::GetMetrics(const FONT_SPEC& spec) { return Find(spec).metrics; }
-
-int CFontCache::GetLineHeight(const FONT_SPEC& spec) { return Find(spec).nLineHeight; }
-
 void CFontCache::SetScale(const DISPLAY_SCALE& scale) {
     if (scale == m_scale) return;
     m_entries.clear();
+    m_runs.clear();
     m_scale = scale;
 }
 
-const CFontCache::CEntry& CFontCache::Find(const FONT_SPEC& spec) {
-    FONT_KEY key{std::u16string(spec.face), spec.nPointSize, spec.nWeight};
-    auto it = m_entries.find(key);
-    if (it != m_entries.end()) return it->second;
-    CEntry entry = Open(key);
-    return m_entries.emplace(std::move(key), std::move(entry)).first->second;
+FONT_METRICS CFontCache::GetMetrics(const FONT_SPEC& spec) { return Find(spec).used.metrics; }
+
+int CFontCache::GetLineHeight(const FONT_SPEC& spec) { return Find(spec).used.nLineHeight; }
+
+int CFontCache::TextWidth(const FONT_SPEC& spec, std::u16string_view text) {
+    if (text.empty()) return 0;
+    if (const TEXT_RUN* pRun = RecordedRun(spec, text)) return pRun->nWidth;
+    CFontFace* pFont =
+        Face(MatchKey(FONT_KEY{std::u16string(spec.face), spec.nPointSize, spec.nWeight}), Find(spec));
+    return pFont ? pFont->TextWidth(Utf16ToUtf8(text)) : 0;
+}
+
+TEXT_COVERAGE CFontCache::Render(const FONT_SPEC& spec, std::u16string_view text) {
+    if (text.empty()) return {};
+    if (const TEXT_RUN* pRun = RecordedRun(spec, text)) return pRun->coverage;
+    CFontFace* pFont =
+        Face(MatchKey(FONT_KEY{std::u16string(spec.face), spec.nPointSize, spec.nWeight}), Find(spec));
+    return pFont ? pFont->Render(Utf16ToUtf8(text)) : TEXT_COVERAGE{};
 }
 
 FONT_MATCH_KEY CFontCache::MatchKey(const FONT_KEY& key) const {
     return FONT_MATCH_KEY{Utf16ToUtf8(key.strFace), key.nPointSize, key.nWeight, m_scale.nDpi};
 }
 
-CFontCache::CEntry CFontCache::Open(const FONT_KEY& key) {
-    if (!m_library || key.nPointSize <= 0) return CEntry{};
-    const FONT_MATCH_KEY matchKey = MatchKey(key);
-    if (CEntry entry = OpenCached(matchKey); entry.pFont) return entry;
+CFontCache::CEntry& CFontCache::Find(const FONT_SPEC& spec) {
+    FONT_KEY key{std::u16string(spec.face), spec.nPointSize, spec.nWeight};
+    auto it = m_entries.find(key);
+    if (it != m_entries.end()) return it->second;
+    CEntry entry = Open(MatchKey(key));
+    return m_entries.emplace(std::move(key), std::move(entry)).first->second;
+}
+
+// The font's match and measures: the match cache's, or else fontconfig's, with the font
+// file then opened to measure it.
+CFontCache::CEntry CFontCache::Open(const FONT_MATCH_KEY& key) {
     CEntry entry;
-    if (!Resolve(matchKey, &entry)) return CEntry{};
+    if (key.nPointSize <= 0) return entry;
+    if (const std::optional<FONT_MATCH> match = m_pMatchCache ? m_pMatchCache->Find(key) : std::nullopt) {
+        entry.bMatched = entry.bFromMatchCache = true;
+        entry.used = entry.kept = *match;
+        return entry;
+    }
+    const std::optional<FONT_MATCH> match = Resolve(key, &entry.pFont);
+    if (!match) return CEntry{};
+    entry.bMatched = true;
+    entry.used = entry.kept = *match;
     m_bUnsaved = m_pMatchCache != nullptr;
     return entry;
 }
 
-// The font as the match cache has it, opened; no font when the cache has none or its
-// file no longer opens.
-CFontCache::CEntry CFontCache::OpenCached(const FONT_MATCH_KEY& key) {
-    CEntry entry;
-    const std::optional<FONT_MATCH> match = m_pMatchCache ? m_pMatchCache->Find(key) : std::nullopt;
-    if (!match) return entry;
-    entry.pFont =
-        CFontFace::Open(m_library, match->strFile, match->nIndex, key.nPointSize, unsigned(key.nDpi));
-    if (!entry.pFont) return entry;
-    entry.nLineHeight = entry.pFont->Height();
-    entry.metrics = match->metrics;
-    entry.match = *match;
-    entry.bFromMatchCache = true;
-    return entry;
+// The entry's font, opened on first use. Should the match cache's file not open after
+// all, fontconfig's match is drawn with, in the measures already given out.
+CFontFace* CFontCache::Face(const FONT_MATCH_KEY& key, CEntry& entry) {
+    if (entry.pFont || entry.bOpenFailed || !entry.bMatched) return entry.pFont.get();
+    entry.pFont = OpenFile(entry.used.strFile, entry.used.nIndex, key.nPointSize, key.nDpi);
+    if (!entry.pFont && entry.bFromMatchCache) {
+        // The cache is rewritten with what fontconfig gave, or without the font.
+        const std::optional<FONT_MATCH> fresh = Resolve(key, &entry.pFont);
+        entry.kept = fresh.value_or(FONT_MATCH{});
+        entry.bChecked = m_bUnsaved = true;
+        if (!fresh) m_pMatchCache->Forget(key);
+    }
+    entry.bOpenFailed = !entry.pFont;
+    return entry.pFont.get();
 }
 
-// fontconfig's match for the key, measured. With pOpen, the font is left open there at
-// the key's density with its measures; without, only the match is made.
-std::optional<FONT_MATCH> CFontCache::Resolve(const FONT_MATCH_KEY& key, CEntry* pOpen) {
+std::unique_ptr<CFontFace> CFontCache::OpenFile(const std::string& strFile, int nIndex, int nPointSize,
+                                                int nDpi) {
+    if (!m_bLibraryTried) {
+        m_bLibraryTried = true;
+        const FREETYPE_CALLS* pFreeType = FreeType();
+        if (!pFreeType || pFreeType->FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
+    }
+    if (!m_library) return nullptr;
+    ++m_nFilesOpened;
+    return CFontFace::Open(m_library, strFile, nIndex, nPointSize, unsigned(nDpi));
+}
+
+// fontconfig's match for the key, measured. With ppOpen, the font is left open there at
+// the key's density.
+std::optional<FONT_MATCH> CFontCache::Resolve(const FONT_MATCH_KEY& key, std::unique_ptr<CFontFace>* ppOpen) {
     ++m_nFontconfigLookups;
     const std::optional<FONT_FILE> file = MatchFontFile(key.strFace, key.nWeight);
     if (!file) return std::nullopt;
-    const bool bBase = key.nDpi == DISPLAY_SCALE::BASE_DPI;
-    std::unique_ptr<CFontFace> pFont;
-    if (pOpen || bBase) {
-        pFont = CFontFace::Open(m_library, file->strFile, file->nIndex, key.nPointSize, unsigned(key.nDpi));
-        if (!pFont) return std::nullopt;
-    }
+    std::unique_ptr<CFontFace> pFont = OpenFile(file->strFile, file->nIndex, key.nPointSize, key.nDpi);
+    if (!pFont) return std::nullopt;
     FONT_METRICS metrics;
-    if (bBase) {
+    if (key.nDpi == DISPLAY_SCALE::BASE_DPI) {
         metrics = Measure(*pFont);
     } else {
         std::unique_ptr<CFontFace> pBase =
-            CFontFace::Open(m_library, file->strFile, file->nIndex, key.nPointSize, DISPLAY_SCALE::BASE_DPI);
+            OpenFile(file->strFile, file->nIndex, key.nPointSize, DISPLAY_SCALE::BASE_DPI);
         if (!pBase) return std::nullopt;
         metrics = ScaleMetrics(Measure(*pBase), key.nDpi);
     }
-    const FONT_MATCH match{file->strFile, file->nIndex, metrics};
-    if (pOpen) {
-        pOpen->nLineHeight = pFont->Height();
-        pOpen->pFont = std::move(pFont);
-        pOpen->metrics = metrics;
-        pOpen->match = match;
-    }
+    const FONT_MATCH match{file->strFile, file->nIndex, metrics, pFont->Height()};
+    if (ppOpen) *ppOpen = std::move(pFont);
     return match;
+}
+
+// A line drawn before the first idle moment, kept to be saved: the match cache's, or
+// drawn now. nullptr without a match cache, once idle (other lines are drawn as they
+// come), or without a font.
+const TEXT_RUN* CFontCache::RecordedRun(const FONT_SPEC& spec, std::u16string_view text) {
+    const FONT_KEY fontKey{std::u16string(spec.face), spec.nPointSize, spec.nWeight};
+    TEXT_RUN_KEY key{MatchKey(fontKey), Utf16ToUtf8(text)};
+    if (auto it = m_runs.find(key); it != m_runs.end()) return &it->second.used;
+    if (!m_pMatchCache || m_bIdle) return nullptr;
+    CEntry& entry = Find(spec);
+    CRun run;
+    if (const std::optional<TEXT_RUN> cached =
+            entry.bFromMatchCache ? m_pMatchCache->FindRun(key) : std::nullopt) {
+        run.used = run.kept = *cached;
+        run.bFromMatchCache = true;
+    } else {
+        CFontFace* pFont = Face(key.font, entry);
+        if (!pFont) return nullptr;
+        run.used = run.kept = RunOf(*pFont, key.strText);
+        m_bUnsaved = true;
+    }
+    return &m_runs.emplace(std::move(key), std::move(run)).first->second.used;
 }
 
 // A font from the match cache against what fontconfig says now. Where they differ, the
@@ -141,26 +182,45 @@ std::optional<FONT_MATCH> CFontCache::Resolve(const FONT_MATCH_KEY& key, CEntry*
 void CFontCache::Check(const FONT_MATCH_KEY& key, CEntry& entry) {
     entry.bChecked = true;
     const std::optional<FONT_MATCH> fresh = Resolve(key, nullptr);
-    if (fresh && *fresh == entry.match) return;
+    if (fresh && *fresh == entry.kept) return;
     m_bUnsaved = true;
     if (fresh) {
-        entry.match = *fresh;
+        entry.kept = *fresh;
         return;
     }
     // fontconfig has no font for it now: the next start asks fontconfig again.
-    entry.match = FONT_MATCH{};
+    entry.bMatched = entry.bFromMatchCache = false;
     m_pMatchCache->Forget(key);
+}
+
+// A line from the match cache against FreeType's drawing of it now; from here on the
+// line is drawn as FreeType draws it.
+void CFontCache::Check(const TEXT_RUN_KEY& key, CRun& run) {
+    run.bChecked = true;
+    auto it = m_entries.find(FONT_KEY{Utf8ToUtf16(key.font.strFace), key.font.nPointSize, key.font.nWeight});
+    CFontFace* pFont = it == m_entries.end() ? nullptr : Face(key.font, it->second);
+    if (!pFont) return;
+    const TEXT_RUN fresh = RunOf(*pFont, key.strText);
+    if (fresh == run.kept) return;
+    run.used = run.kept = fresh;
+    m_bUnsaved = true;
 }
 
 void CFontCache::OnIdle() {
     if (!m_pMatchCache) return;
+    m_bIdle = true;
     bool bChecked = false;
     for (auto& [key, entry] : m_entries) {
         if (!entry.bFromMatchCache || entry.bChecked) continue;
         Check(MatchKey(key), entry);
         bChecked = true;
     }
-    // What the matches depend on is looked at once fontconfig has answered, after the
+    for (auto& [key, run] : m_runs) {
+        if (!run.bFromMatchCache || run.bChecked) continue;
+        Check(key, run);
+        bChecked = true;
+    }
+    // What the cache depends on is looked at once fontconfig has answered, after the
     // first frame; a configuration that now reads other files than the cache watches
     // makes the cache stale too.
     if ((bChecked || m_bUnsaved) && m_inputs.empty()) m_inputs = FontconfigInputs();
@@ -168,11 +228,21 @@ void CFontCache::OnIdle() {
     if (m_bUnsaved) Save();
 }
 
-// Once per change: a folder that cannot be written is not tried again at every idle moment.
+// Once per change: a folder that cannot be written is not tried again at every idle
+// moment. A font whose match changed is saved without its lines, which were drawn in the
+// font of the old match.
 void CFontCache::Save() {
     m_bUnsaved = false;
     FONT_MATCHES matches;
     for (const auto& [key, entry] : m_entries)
-        if (!entry.match.strFile.empty()) matches[MatchKey(key)] = entry.match;
-    if (!m_inputs.empty()) m_pMatchCache->Save(matches, m_inputs);
+        if (entry.bMatched && !entry.kept.strFile.empty()) matches[MatchKey(key)] = entry.kept;
+    TEXT_RUNS runs;
+    for (const auto& [key, run] : m_runs) {
+        auto it = matches.find(key.font);
+        auto entry =
+            m_entries.find(FONT_KEY{Utf8ToUtf16(key.font.strFace), key.font.nPointSize, key.font.nWeight});
+        if (it != matches.end() && entry != m_entries.end() && entry->second.used == it->second)
+            runs.emplace(key, run.kept);
+    }
+    if (!m_inputs.empty()) m_pMatchCache->Save(matches, runs, m_inputs);
 }

@@ -11,16 +11,18 @@
 // font relatively wider and taller than the same font at twice the size, so the open
 // font's own measures would make a dialog at 192 dpi about 7% short of twice its size.
 //
-// Fonts open on first use. Loading fontconfig's configuration is most of what that
-// costs, so a display may keep what fontconfig resolved in a match cache
-// (FontMatchCache.h): while nothing it depends on has changed, a font opens from there
-// without fontconfig. The fonts taken from it are checked against fontconfig once the
-// program is idle (OnIdle), and the cache is rewritten when they differ, for the next
-// start; the fonts in use stay as they are, as a program's fonts do when the machine's
-// fonts change under it. (Loading fontconfig on a thread of its own beside the display's
-// opening was tried: once a process has a second thread, every stdio call locks, and the
-// X library reads its compose table a character at a time, so the display opened slower
-// by more than the fonts took.)
+// Fonts open on first use. Loading fontconfig's configuration, and FreeType and HarfBuzz
+// themselves, is most of what a start spends on text, so a display may keep a match
+// cache (FontMatchCache.h): while nothing it depends on has changed, a font's match and
+// measures come from there without fontconfig, and the lines of text the first frame
+// draws (until the first OnIdle) come from there without FreeType; the font file opens
+// only when some other text is drawn. Once the program is idle, each font and line taken
+// from the cache is checked against fontconfig and FreeType, and the cache rewritten when
+// they differ, for the next start; what is on screen stays as it is, as a program's
+// fonts do when the machine's fonts change under it. (Loading fontconfig on a thread of
+// its own beside the display's opening was tried: once a process has a second thread,
+// every stdio call locks, and the X library reads its compose table a character at a
+// time, so the display opened slower by more than the fonts took.)
 #pragma once
 
 #include "platform/drivers/surface/DisplayScale.h"
@@ -32,39 +34,41 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 class CFontCache {
 public:
-    CFontCache();
+    CFontCache() = default;
     ~CFontCache();
     CFontCache(const CFontCache&) = delete;
     CFontCache& operator=(const CFontCache&) = delete;
 
-    // Looks fonts up in the match cache file at strPath first and keeps there what
-    // fontconfig resolves; an empty path: fontconfig only (as until this is called).
+    // Looks fonts and lines up in the match cache file at strPath first and keeps there
+    // what fontconfig and FreeType give; an empty path: no cache (as until this is called).
     void UseMatchCache(const std::string& strPath);
-    // For when the program is idle after it has shown its first frame: checks the fonts
-    // taken from the match cache against fontconfig, once each, and saves the matches when
-    // fontconfig resolved anything the cache did not hold. Costs nothing once done.
+    // For when the program is idle after it has shown its first frame: checks what was
+    // taken from the match cache against fontconfig and FreeType, once, and saves what
+    // they gave that the cache did not hold. Costs nothing once done.
     void OnIdle();
-    // How many fonts fontconfig has resolved for this cache (the others came from the
-    // match cache).
+    // How many fonts fontconfig has resolved, and how many font files have been opened,
+    // for this cache (none, before the first OnIdle, when the match cache held it all).
     int FontconfigLookups() const { return m_nFontconfigLookups; }
+    int FontFilesOpened() const { return m_nFilesOpened; }
 
     // The display's scale; fonts opened before at another scale are closed.
     void SetScale(const DISPLAY_SCALE& scale);
     const DISPLAY_SCALE& Scale() const { return m_scale; }
 
-    // The open font for spec; nullptr when no font file can be found or opened.
-    CFontFace* GetFont(const FONT_SPEC& spec);
     // The measures dialog units come from (see above).
     FONT_METRICS GetMetrics(const FONT_SPEC& spec);
     // The open font's own line height, in device pixels.
     int GetLineHeight(const FONT_SPEC& spec);
     // The width of text on one line in spec's font; 0 without a font.
     int TextWidth(const FONT_SPEC& spec, std::u16string_view text);
+    // Text on one line in spec's font, as coverage (CFontFace::Render); empty without a font.
+    TEXT_COVERAGE Render(const FONT_SPEC& spec, std::u16string_view text);
 
 private:
     struct FONT_KEY {
@@ -74,26 +78,41 @@ private:
         auto operator<=>(const FONT_KEY&) const = default;
     };
     struct CEntry {
-        std::unique_ptr<CFontFace> pFont;
-        FONT_METRICS metrics;
-        int nLineHeight{0};
-        FONT_MATCH match;            // what the match cache keeps for it
-        bool bFromMatchCache{false}; // and whether it came from there
+        std::unique_ptr<CFontFace> pFont; // opened when first drawn with
+        bool bOpenFailed{false};
+        bool bMatched{false};
+        FONT_MATCH used;             // the file and measures in use
+        FONT_MATCH kept;             // what the match cache keeps for it
+        bool bFromMatchCache{false}; // whether it came from there
         bool bChecked{false};        // against fontconfig, when it did
     };
-    const CEntry& Find(const FONT_SPEC& spec);
-    CEntry Open(const FONT_KEY& key);
+    struct CRun {
+        TEXT_RUN used;
+        TEXT_RUN kept;
+        bool bFromMatchCache{false};
+        bool bChecked{false};
+    };
+
     FONT_MATCH_KEY MatchKey(const FONT_KEY& key) const;
-    CEntry OpenCached(const FONT_MATCH_KEY& key);
-    std::optional<FONT_MATCH> Resolve(const FONT_MATCH_KEY& key, CEntry* pOpen);
+    CEntry& Find(const FONT_SPEC& spec);
+    CEntry Open(const FONT_MATCH_KEY& key);
+    CFontFace* Face(const FONT_MATCH_KEY& key, CEntry& entry);
+    std::unique_ptr<CFontFace> OpenFile(const std::string& strFile, int nIndex, int nPointSize, int nDpi);
+    std::optional<FONT_MATCH> Resolve(const FONT_MATCH_KEY& key, std::unique_ptr<CFontFace>* ppOpen);
+    const TEXT_RUN* RecordedRun(const FONT_SPEC& spec, std::u16string_view text);
     void Check(const FONT_MATCH_KEY& key, CEntry& entry);
+    void Check(const TEXT_RUN_KEY& key, CRun& run);
     void Save();
 
     FT_Library m_library{nullptr};
+    bool m_bLibraryTried{false};
     DISPLAY_SCALE m_scale;
     std::map<FONT_KEY, CEntry> m_entries;
     std::unique_ptr<CFontMatchCache> m_pMatchCache;
+    std::map<TEXT_RUN_KEY, CRun> m_runs; // the lines drawn before the first OnIdle
+    bool m_bIdle{false};
     std::vector<WATCHED_PATH> m_inputs; // what fontconfig's answers came from
     bool m_bUnsaved{false};
     int m_nFontconfigLookups{0};
+    int m_nFilesOpened{0};
 };

@@ -2,14 +2,15 @@
 // 26.6 fixed point (1/64 pixel) until a glyph is placed on whole pixels.
 #include "platform/drivers/surface/FontFace.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <hb-ft.h>
-#include <hb.h>
+#include "platform/drivers/surface/FontLibraries.h"
 
 #include <algorithm>
 
 namespace {
+
+// The libraries' calls, once a face exists (CFontFace::Open loads both first).
+const FREETYPE_CALLS& Ft() { return *FreeType(); }
+const HARFBUZZ_CALLS& Hb() { return *HarfBuzz(); }
 
 // Hinted to the pixel grid, as the desktop's text is; the shaper measures advances with
 // the same flags, so advances and pixels agree.
@@ -26,7 +27,7 @@ void SelectUnicodeMap(FT_Face face) {
     for (int i = 0; i < face->num_charmaps; ++i) {
         const FT_CharMap map = face->charmaps[i];
         if (map->platform_id == 3 && map->encoding_id == 10) {
-            FT_Set_Charmap(face, map);
+            Ft().FT_Set_Charmap(face, map);
             return;
         }
     }
@@ -35,17 +36,18 @@ void SelectUnicodeMap(FT_Face face) {
         const bool bWindows = map->platform_id == 3 && (map->encoding_id == 1 || map->encoding_id == 0);
         const bool bIso = map->platform_id == 2 && map->encoding_id == 1;
         if (bWindows || bIso || map->platform_id == 0) {
-            FT_Set_Charmap(face, map);
+            Ft().FT_Set_Charmap(face, map);
             return;
         }
     }
 }
 
 bool SetSize(FT_Face face, int nPointSize, unsigned nDpi) {
-    if (FT_IS_SCALABLE(face)) return FT_Set_Char_Size(face, 0, FT_F26Dot6(nPointSize) * 64, nDpi, nDpi) == 0;
+    if (FT_IS_SCALABLE(face))
+        return Ft().FT_Set_Char_Size(face, 0, FT_F26Dot6(nPointSize) * 64, nDpi, nDpi) == 0;
     // A bitmap font has fixed sizes only: the point size picks one of them by number.
     if (face->num_fixed_sizes <= 0) return false;
-    return FT_Select_Size(face, std::clamp(nPointSize, 0, face->num_fixed_sizes - 1)) == 0;
+    return Ft().FT_Select_Size(face, std::clamp(nPointSize, 0, face->num_fixed_sizes - 1)) == 0;
 }
 
 // Where a glyph's ink lies, from its hinted outline metrics: left and top relative to
@@ -91,8 +93,8 @@ struct CFontFace::CImpl {
     int nAscent{0};
 
     ~CImpl() {
-        if (pShaper) hb_font_destroy(pShaper);
-        if (face) FT_Done_Face(face);
+        if (pShaper) Hb().hb_font_destroy(pShaper);
+        if (face) Ft().FT_Done_Face(face);
     }
 
     bool Layout(const std::string& utf8, int nLineHeight, LINE_LAYOUT& layout);
@@ -100,15 +102,15 @@ struct CFontFace::CImpl {
 };
 
 bool CFontFace::CImpl::Layout(const std::string& utf8, int nLineHeight, LINE_LAYOUT& layout) {
-    hb_buffer_t* pBuffer = hb_buffer_create();
-    hb_buffer_set_direction(pBuffer, HB_DIRECTION_LTR);
-    hb_buffer_set_script(pBuffer, HB_SCRIPT_UNKNOWN);
+    hb_buffer_t* pBuffer = Hb().hb_buffer_create();
+    Hb().hb_buffer_set_direction(pBuffer, HB_DIRECTION_LTR);
+    Hb().hb_buffer_set_script(pBuffer, HB_SCRIPT_UNKNOWN);
     // The text ends at its first NUL, as a C string does.
-    hb_buffer_add_utf8(pBuffer, utf8.c_str(), -1, 0, -1);
-    hb_shape(pShaper, pBuffer, nullptr, 0);
+    Hb().hb_buffer_add_utf8(pBuffer, utf8.c_str(), -1, 0, -1);
+    Hb().hb_shape(pShaper, pBuffer, nullptr, 0);
     unsigned nGlyphs = 0;
-    const hb_glyph_info_t* pInfos = hb_buffer_get_glyph_infos(pBuffer, &nGlyphs);
-    const hb_glyph_position_t* pPositions = hb_buffer_get_glyph_positions(pBuffer, &nGlyphs);
+    const hb_glyph_info_t* pInfos = Hb().hb_buffer_get_glyph_infos(pBuffer, &nGlyphs);
+    const hb_glyph_position_t* pPositions = Hb().hb_buffer_get_glyph_positions(pBuffer, &nGlyphs);
 
     // The box starts at the pen's origin and one line tall; ink beyond grows it.
     int nMinX = 0, nMaxX = 0, nMinY = 0, nMaxY = nLineHeight;
@@ -119,7 +121,7 @@ bool CFontFace::CImpl::Layout(const std::string& utf8, int nLineHeight, LINE_LAY
                                 y + FT_Pos(nAscent) * 64 - pPositions[i].y_offset};
         x += pPositions[i].x_advance;
         y += pPositions[i].y_advance;
-        bLoaded = FT_Load_Glyph(face, place.nIndex, LOAD_FLAGS) == 0;
+        bLoaded = Ft().FT_Load_Glyph(face, place.nIndex, LOAD_FLAGS) == 0;
         if (!bLoaded) break;
         const INK_BOX ink = InkOf(face->glyph->metrics);
         const int nLeft = FloorPixels(place.x) + ink.nLeft;
@@ -130,7 +132,7 @@ bool CFontFace::CImpl::Layout(const std::string& utf8, int nLineHeight, LINE_LAY
         nMaxY = std::max(nMaxY, nTop + ink.nRows);
         layout.places.push_back(place);
     }
-    hb_buffer_destroy(pBuffer);
+    Hb().hb_buffer_destroy(pBuffer);
     if (!bLoaded) return false;
     // A line of spaces has no ink but still takes the room its advances give it.
     nMaxX = std::max(nMaxX, FloorPixels(x));
@@ -142,8 +144,8 @@ bool CFontFace::CImpl::Layout(const std::string& utf8, int nLineHeight, LINE_LAY
 }
 
 void CFontFace::CImpl::Draw(const GLYPH_PLACE& place, const LINE_LAYOUT& layout, TEXT_COVERAGE& coverage) {
-    if (FT_Load_Glyph(face, place.nIndex, LOAD_FLAGS | FT_LOAD_COLOR) != 0) return;
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
+    if (Ft().FT_Load_Glyph(face, place.nIndex, LOAD_FLAGS | FT_LOAD_COLOR) != 0) return;
+    if (Ft().FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     const bool bGray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
     if ((!bGray && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) || bitmap.pitch <= 0) return;
@@ -171,23 +173,25 @@ CFontFace::~CFontFace() = default;
 std::unique_ptr<CFontFace> CFontFace::Open(FT_Library library, const std::string& file, int nIndex,
                                            int nPointSize, unsigned nDpi) {
     auto pImpl = std::make_unique<CImpl>();
-    if (!library || FT_New_Face(library, file.c_str(), nIndex, &pImpl->face) != 0) return nullptr;
+    // A library handle means FreeType is loaded; the shaper must be too.
+    if (!library || !HarfBuzz() || Ft().FT_New_Face(library, file.c_str(), nIndex, &pImpl->face) != 0)
+        return nullptr;
     FT_Face face = pImpl->face;
     SelectUnicodeMap(face);
     if (!SetSize(face, nPointSize, nDpi)) return nullptr;
     int nHeight = 0;
     if (FT_IS_SCALABLE(face)) {
         const FT_Fixed nScale = face->size->metrics.y_scale;
-        pImpl->nAscent = CeilPixels(FT_MulFix(face->ascender, nScale));
-        nHeight = CeilPixels(FT_MulFix(face->ascender - face->descender, nScale));
+        pImpl->nAscent = CeilPixels(Ft().FT_MulFix(face->ascender, nScale));
+        nHeight = CeilPixels(Ft().FT_MulFix(face->ascender - face->descender, nScale));
     } else {
         pImpl->nAscent = CeilPixels(face->size->metrics.ascender);
         nHeight = CeilPixels(face->size->metrics.height);
     }
     // The shaper reads the face at its size now, and measures with the glyphs' own flags.
-    pImpl->pShaper = hb_ft_font_create(face, nullptr);
+    pImpl->pShaper = Hb().hb_ft_font_create(face, nullptr);
     if (!pImpl->pShaper) return nullptr;
-    hb_ft_font_set_load_flags(pImpl->pShaper, LOAD_FLAGS);
+    Hb().hb_ft_font_set_load_flags(pImpl->pShaper, LOAD_FLAGS);
     std::unique_ptr<CFontFace> pFace(new CFontFace(std::move(pImpl)));
     pFace->m_nHeight = nHeight;
     return pFace;

@@ -1,17 +1,22 @@
 // The match cache's file, line by line:
 //
-//     tonquil font cache 1
+//     tonquil font cache 2
 //     program tonquil
 //     env LANG C.UTF-8                      one line per variable that is set, in table order
 //     watch /etc/fonts/fonts.conf f:2049:131:2410:1700000000.000000000:1700000000.000000000
-//     font Tahoma 16 400 96 /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 0 7 19 f:...
-//          face, points, weight, dpi, file, face index, average width, height, file's state
+//     font Tahoma 16 400 96 /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 0 13 25 25 f:...
+//          face, points, weight, dpi, file, face index, average width, height, line
+//          height, the file's state
+//     run Tahoma 16 400 96 5 11 11 25 0000...
+//          the font as above, the text, its width, the coverage's width and height,
+//          and its bytes in hex ("-" for none)
 //     sum 9b1f0c2d4e5a6b7c                  FNV-1a of every byte before this line
 //
 // Fields are separated by one space. Strings are written with every byte outside printable
 // ASCII, the space and '%' as %XX (upper-case hex), and the empty string as a lone '%',
-// so any path or value fits on its line and each has exactly one spelling. The reader
-// takes the file only when it is exactly what a writer in this environment writes now.
+// so any path or value fits on its line and each has exactly one spelling. The lines come
+// in that order, each run after the font it is drawn in. The reader takes the file only
+// when it is exactly what a writer in this environment writes now.
 #include "platform/drivers/surface/FontMatchCache.h"
 
 #include <cerrno>
@@ -20,23 +25,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::string_view MAGIC = "tonquil font cache 1\n";
-constexpr std::size_t MAX_FILE_BYTES = 64 * 1024; // far beyond any real file: a bound on reading
-constexpr std::size_t MAX_MATCHES = 64;           // faces, sizes and densities kept at once
-constexpr int MAX_POINT_SIZE = 1000;              // bounds on what a line may say, for strictness
+constexpr std::string_view MAGIC = "tonquil font cache 2\n";
+constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024; // far beyond any real file: a bound on reading
+constexpr std::size_t MAX_MATCHES = 64;             // faces, sizes and densities kept at once
+constexpr std::size_t MAX_RUNS = 256;               // lines of text kept at once
+constexpr int MAX_POINT_SIZE = 1000;                // bounds on what a line may say, for strictness
 constexpr int MAX_WEIGHT = 1000;
 constexpr int MAX_DPI = 100000;
 constexpr int MAX_MEASURE = 100000;
+constexpr int MAX_INDEX = 999999999;
+constexpr long MAX_COVERAGE_BYTES = 1 << 19;
 constexpr mode_t FOLDER_MODE = 0700;
 constexpr mode_t FILE_MODE = 0600;
 constexpr char CACHE_FOLDER[] = "tonquil";
-constexpr char CACHE_FILE[] = "fonts";
+constexpr char CACHE_SUFFIX[] = ".fonts";
 
 // What fontconfig reads from the environment (its own variables, the locale for the
 // language it matches for, the folders its configuration names relative to), the
@@ -59,11 +66,12 @@ constexpr const char* ENVIRONMENT[] = {
     "LD_PRELOAD",
 };
 
+constexpr char HEX[] = "0123456789ABCDEF";
+
 bool IsPlain(unsigned char c) { return c > ' ' && c < 0x7F && c != '%'; }
 
 std::string Escape(std::string_view text) {
     if (text.empty()) return "%";
-    static constexpr char HEX[] = "0123456789ABCDEF";
     std::string strOut;
     for (const unsigned char c : text) {
         if (IsPlain(c)) {
@@ -102,6 +110,31 @@ std::optional<std::string> Unescape(std::string_view token) {
     return strOut;
 }
 
+std::string HexBytes(const std::vector<BYTE>& bytes) {
+    if (bytes.empty()) return "-";
+    std::string strHex;
+    strHex.reserve(bytes.size() * 2);
+    for (const BYTE b : bytes) {
+        strHex.push_back(HEX[b >> 4]);
+        strHex.push_back(HEX[b & 0xF]);
+    }
+    return strHex;
+}
+
+// nBytes bytes from their hex ("-" for none); nullopt for anything else.
+std::optional<std::vector<BYTE>> ParseHexBytes(std::string_view token, std::size_t nBytes) {
+    if (nBytes == 0)
+        return token == "-" ? std::optional<std::vector<BYTE>>(std::vector<BYTE>{}) : std::nullopt;
+    if (token.size() != nBytes * 2) return std::nullopt;
+    std::vector<BYTE> bytes(nBytes);
+    for (std::size_t i = 0; i < nBytes; ++i) {
+        const int nHigh = HexDigit(token[2 * i]), nLow = HexDigit(token[2 * i + 1]);
+        if (nHigh < 0 || nLow < 0) return std::nullopt;
+        bytes[i] = BYTE(nHigh * 16 + nLow);
+    }
+    return bytes;
+}
+
 // A decimal number from nMin to nMax, written without sign or leading zeros.
 std::optional<int> ParseNumber(std::string_view token, int nMin, int nMax) {
     if (token.empty() || token.size() > 9 || (token.size() > 1 && token[0] == '0')) return std::nullopt;
@@ -136,12 +169,6 @@ std::uint64_t Checksum(std::string_view bytes) {
     return nHash;
 }
 
-std::string SumLine(std::string_view body) {
-    char szLine[32];
-    std::snprintf(szLine, sizeof szLine, "sum %016" PRIx64 "\n", Checksum(body));
-    return szLine;
-}
-
 // The lines every file written by this program in this environment starts with.
 std::string Header() {
     std::string strHeader(MAGIC);
@@ -150,6 +177,66 @@ std::string Header() {
         if (const char* pszValue = std::getenv(pszName))
             strHeader += std::string("env ") + pszName + " " + Escape(pszValue) + "\n";
     return strHeader;
+}
+
+std::string FontFields(const FONT_MATCH_KEY& key) {
+    return Escape(key.strFace) + " " + std::to_string(key.nPointSize) + " " + std::to_string(key.nWeight) +
+           " " + std::to_string(key.nDpi);
+}
+
+// The four fields of a font's key, from fields[nFirst] on.
+std::optional<FONT_MATCH_KEY> ParseFontKey(const std::vector<std::string_view>& fields, std::size_t nFirst) {
+    const std::optional<std::string> face = Unescape(fields[nFirst]);
+    const std::optional<int> nPoints = ParseNumber(fields[nFirst + 1], 1, MAX_POINT_SIZE);
+    const std::optional<int> nWeight = ParseNumber(fields[nFirst + 2], 0, MAX_WEIGHT);
+    const std::optional<int> nDpi = ParseNumber(fields[nFirst + 3], 1, MAX_DPI);
+    if (!face || !nPoints || !nWeight || !nDpi) return std::nullopt;
+    return FONT_MATCH_KEY{*face, *nPoints, *nWeight, *nDpi};
+}
+
+bool ParseWatch(const std::vector<std::string_view>& fields, FONT_MATCH_RECORD& record) {
+    if (fields.size() != 3 || !record.matches.empty()) return false;
+    const std::optional<std::string> path = Unescape(fields[1]);
+    if (!path || path->empty()) return false;
+    record.watched.push_back(WATCHED_PATH{*path, std::string(fields[2])});
+    return true;
+}
+
+bool ParseFont(const std::vector<std::string_view>& fields, FONT_MATCH_RECORD& record) {
+    if (fields.size() != 11 || !record.runs.empty() || record.matches.size() >= MAX_MATCHES) return false;
+    const std::optional<FONT_MATCH_KEY> key = ParseFontKey(fields, 1);
+    const std::optional<std::string> file = Unescape(fields[5]);
+    const std::optional<int> nIndex = ParseNumber(fields[6], 0, MAX_INDEX);
+    const std::optional<int> nWidth = ParseNumber(fields[7], 0, MAX_MEASURE);
+    const std::optional<int> nHeight = ParseNumber(fields[8], 0, MAX_MEASURE);
+    const std::optional<int> nLineHeight = ParseNumber(fields[9], 0, MAX_MEASURE);
+    if (!key || !file || file->empty() || !nIndex || !nWidth || !nHeight || !nLineHeight) return false;
+    if (!record.matches
+             .emplace(*key, FONT_MATCH{*file, *nIndex, FONT_METRICS{*nWidth, *nHeight}, *nLineHeight})
+             .second)
+        return false;
+    record.fileStates[*key] = std::string(fields[10]);
+    return true;
+}
+
+bool ParseRun(const std::vector<std::string_view>& fields, FONT_MATCH_RECORD& record) {
+    if (fields.size() != 10 || record.runs.size() >= MAX_RUNS) return false;
+    const std::optional<FONT_MATCH_KEY> font = ParseFontKey(fields, 1);
+    const std::optional<std::string> text = Unescape(fields[5]);
+    const std::optional<int> nWidth = ParseNumber(fields[6], 0, MAX_MEASURE);
+    const std::optional<int> nCoverageWidth = ParseNumber(fields[7], 0, MAX_MEASURE);
+    const std::optional<int> nCoverageHeight = ParseNumber(fields[8], 0, MAX_MEASURE);
+    if (!font || !record.matches.count(*font) || !text || !nWidth || !nCoverageWidth || !nCoverageHeight)
+        return false;
+    // A coverage has both sides or neither.
+    if ((*nCoverageWidth == 0) != (*nCoverageHeight == 0) ||
+        long(*nCoverageWidth) * long(*nCoverageHeight) > MAX_COVERAGE_BYTES)
+        return false;
+    const std::optional<std::vector<BYTE>> alpha =
+        ParseHexBytes(fields[9], std::size_t(*nCoverageWidth) * std::size_t(*nCoverageHeight));
+    if (!alpha) return false;
+    const TEXT_RUN run{*nWidth, TEXT_COVERAGE{*nCoverageWidth, *nCoverageHeight, *alpha}};
+    return record.runs.emplace(TEXT_RUN_KEY{*font, *text}, run).second;
 }
 
 // The whole file, when it is a regular file of ours that no one else may write and of
@@ -162,45 +249,17 @@ std::optional<std::string> ReadOwnFile(const std::string& strPath) {
     std::optional<std::string> text;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && std::size_t(st.st_size) <= MAX_FILE_BYTES) {
-        std::string strBytes(MAX_FILE_BYTES + 1, '\0');
+        std::string strBytes(std::size_t(st.st_size) + 1, '\0');
         std::size_t nHave = 0;
         ssize_t nRead = 0;
         while (nHave < strBytes.size() &&
                ((nRead = read(fd, strBytes.data() + nHave, strBytes.size() - nHave)) > 0 || errno == EINTR))
             if (nRead > 0) nHave += std::size_t(nRead);
-        if (nRead == 0 && nHave <= MAX_FILE_BYTES) text = strBytes.substr(0, nHave);
+        // Grown since fstat said how large it was: taken for a file being replaced.
+        if (nRead == 0 && nHave < strBytes.size()) text = strBytes.substr(0, nHave);
     }
     close(fd);
     return text;
-}
-
-bool ParseWatch(const std::vector<std::string_view>& fields, std::vector<WATCHED_PATH>& watched) {
-    if (fields.size() != 3) return false;
-    const std::optional<std::string> path = Unescape(fields[1]);
-    if (!path || path->empty()) return false;
-    // A watched path that is not as it was makes the whole file stale.
-    if (WatchState(*path) != fields[2]) return false;
-    watched.push_back(WATCHED_PATH{*path, std::string(fields[2])});
-    return true;
-}
-
-bool ParseFont(const std::vector<std::string_view>& fields, FONT_MATCHES& matches,
-               std::map<FONT_MATCH_KEY, std::string>& fileStates) {
-    if (fields.size() != 10) return false;
-    const std::optional<std::string> face = Unescape(fields[1]), file = Unescape(fields[5]);
-    const std::optional<int> nPoints = ParseNumber(fields[2], 1, MAX_POINT_SIZE);
-    const std::optional<int> nWeight = ParseNumber(fields[3], 0, MAX_WEIGHT);
-    const std::optional<int> nDpi = ParseNumber(fields[4], 1, MAX_DPI);
-    const std::optional<int> nIndex = ParseNumber(fields[6], 0, 999999999);
-    const std::optional<int> nWidth = ParseNumber(fields[7], 0, MAX_MEASURE);
-    const std::optional<int> nHeight = ParseNumber(fields[8], 0, MAX_MEASURE);
-    if (!face || !file || file->empty() || !nPoints || !nWeight || !nDpi || !nIndex || !nWidth || !nHeight)
-        return false;
-    const FONT_MATCH_KEY key{*face, *nPoints, *nWeight, *nDpi};
-    if (matches.count(key)) return false;
-    matches[key] = FONT_MATCH{*file, *nIndex, FONT_METRICS{*nWidth, *nHeight}};
-    fileStates[key] = std::string(fields[9]);
-    return true;
 }
 
 // Creates the folder (owner only) unless it is there.
@@ -232,7 +291,48 @@ bool ReplaceFile(const std::string& strPath, std::string_view bytes) {
     return false;
 }
 
+// The program's name as a file name: letters, digits, '.', '_', '-' and '+', never
+// starting with a dot.
+std::string FileNameOf(std::string_view program) {
+    std::string strName;
+    for (const char c : program) {
+        const bool bKept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '_' || c == '-' || c == '+';
+        strName.push_back(bKept ? c : '_');
+    }
+    if (strName.empty() || strName[0] == '.') strName.insert(strName.begin(), '_');
+    return strName;
+}
+
 } // namespace
+
+std::string FontMatchSumLine(std::string_view body) {
+    char szLine[32];
+    std::snprintf(szLine, sizeof szLine, "sum %016" PRIx64 "\n", Checksum(body));
+    return szLine;
+}
+
+std::optional<FONT_MATCH_RECORD> ParseFontMatchFile(std::string_view text, std::string_view header) {
+    if (text.empty() || text.back() != '\n') return std::nullopt;
+    const std::size_t nSumLine = text.size() < 2 ? std::string_view::npos : text.rfind('\n', text.size() - 2);
+    const std::string_view body = text.substr(0, nSumLine == std::string_view::npos ? 0 : nSumLine + 1);
+    if (text.substr(body.size()) != FontMatchSumLine(body) || body.substr(0, header.size()) != header)
+        return std::nullopt;
+    FONT_MATCH_RECORD record;
+    std::string_view rest = body.substr(header.size());
+    while (!rest.empty()) {
+        const std::size_t nEnd = rest.find('\n');
+        const std::vector<std::string_view> fields = Fields(rest.substr(0, nEnd));
+        rest.remove_prefix(nEnd + 1);
+        if (fields.empty()) return std::nullopt;
+        const bool bParsed = fields[0] == "watch"  ? ParseWatch(fields, record)
+                             : fields[0] == "font" ? ParseFont(fields, record)
+                             : fields[0] == "run"  ? ParseRun(fields, record)
+                                                   : false;
+        if (!bParsed) return std::nullopt;
+    }
+    return record;
+}
 
 std::string WatchState(const std::string& strPath) {
     struct stat st {};
@@ -258,77 +358,80 @@ std::string CFontMatchCache::UserPath() {
     }
     while (strFolder.size() > 1 && strFolder.back() == '/')
         strFolder.pop_back();
-    return strFolder + "/" + CACHE_FOLDER + "/" + CACHE_FILE;
+    return strFolder + "/" + CACHE_FOLDER + "/" + FileNameOf(program_invocation_short_name) + CACHE_SUFFIX;
 }
 
+// The file's record, when the file is usable: whole, ours, and all it watches as it was.
 void CFontMatchCache::Load() {
     m_bLoaded = true;
     if (m_strPath.empty()) return;
     const std::optional<std::string> text = ReadOwnFile(m_strPath);
-    if (!text || text->empty() || text->back() != '\n') return;
-    const std::size_t nSumLine = text->rfind('\n', text->size() - 2);
-    const std::string_view body = std::string_view(*text).substr(0, nSumLine + 1);
-    if (nSumLine == std::string::npos || text->substr(nSumLine + 1) != SumLine(body)) return;
-    const std::string strHeader = Header();
-    if (body.substr(0, strHeader.size()) != strHeader) return;
-
-    std::vector<WATCHED_PATH> watched;
-    FONT_MATCHES matches;
-    std::map<FONT_MATCH_KEY, std::string> fileStates;
-    std::string_view rest = body.substr(strHeader.size());
-    while (!rest.empty()) {
-        const std::size_t nEnd = rest.find('\n');
-        const std::vector<std::string_view> fields = Fields(rest.substr(0, nEnd));
-        rest.remove_prefix(nEnd + 1);
-        if (fields.empty()) return;
-        // Every watched path comes before the first font.
-        const bool bOk = fields[0] == "watch" && matches.empty() ? ParseWatch(fields, watched)
-                         : fields[0] == "font"                   ? ParseFont(fields, matches, fileStates)
-                                                                 : false;
-        if (!bOk) return;
-    }
-    m_watched = std::move(watched);
-    m_matches = std::move(matches);
-    m_fileStates = std::move(fileStates);
+    if (!text) return;
+    std::optional<FONT_MATCH_RECORD> record = ParseFontMatchFile(*text, Header());
+    if (!record) return;
+    for (const WATCHED_PATH& watched : record->watched)
+        if (WatchState(watched.strPath) != watched.strState) return;
+    m_record = std::move(*record);
 }
 
 std::optional<FONT_MATCH> CFontMatchCache::Find(const FONT_MATCH_KEY& key) {
     if (!m_bLoaded) Load();
-    auto it = m_matches.find(key);
-    if (it == m_matches.end() || WatchState(it->second.strFile) != m_fileStates[key]) return std::nullopt;
+    auto it = m_record.matches.find(key);
+    if (it == m_record.matches.end() || WatchState(it->second.strFile) != m_record.fileStates[key])
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<TEXT_RUN> CFontMatchCache::FindRun(const TEXT_RUN_KEY& key) {
+    auto it = m_record.runs.find(key);
+    if (it == m_record.runs.end() || !Find(key.font)) return std::nullopt;
     return it->second;
 }
 
 void CFontMatchCache::Forget(const FONT_MATCH_KEY& key) {
     if (!m_bLoaded) Load();
-    m_matches.erase(key);
+    m_record.matches.erase(key);
 }
 
 const std::vector<WATCHED_PATH>& CFontMatchCache::Watched() {
     if (!m_bLoaded) Load();
-    return m_watched;
+    return m_record.watched;
 }
 
-bool CFontMatchCache::Save(const FONT_MATCHES& matches, const std::vector<WATCHED_PATH>& watched) {
+bool CFontMatchCache::Save(const FONT_MATCHES& matches, const TEXT_RUNS& runs,
+                           const std::vector<WATCHED_PATH>& watched) {
     if (m_strPath.empty()) return false;
     if (!m_bLoaded) Load();
     FONT_MATCHES all = matches;
     // A kept match whose font file has changed since is dropped: written again, it would
     // carry the file's new state beside the old file's measures.
-    for (const auto& [key, match] : m_matches)
-        if (all.size() < MAX_MATCHES && WatchState(match.strFile) == m_fileStates[key])
+    for (const auto& [key, match] : m_record.matches)
+        if (all.size() < MAX_MATCHES && WatchState(match.strFile) == m_record.fileStates[key])
             all.emplace(key, match);
 
     std::string strBody = Header();
     for (const WATCHED_PATH& path : watched)
         strBody += "watch " + Escape(path.strPath) + " " + path.strState + "\n";
     for (const auto& [key, match] : all)
-        strBody += "font " + Escape(key.strFace) + " " + std::to_string(key.nPointSize) + " " +
-                   std::to_string(key.nWeight) + " " + std::to_string(key.nDpi) + " " +
-                   Escape(match.strFile) + " " + std::to_string(match.nIndex) + " " +
-                   std::to_string(match.metrics.nAveCharWidth) + " " + std::to_string(match.metrics.nHeight) +
-                   " " + WatchState(match.strFile) + "\n";
-    strBody += SumLine(strBody);
+        strBody += "font " + FontFields(key) + " " + Escape(match.strFile) + " " +
+                   std::to_string(match.nIndex) + " " + std::to_string(match.metrics.nAveCharWidth) + " " +
+                   std::to_string(match.metrics.nHeight) + " " + std::to_string(match.nLineHeight) + " " +
+                   WatchState(match.strFile) + "\n";
+    std::string strRuns;
+    std::size_t nRuns = 0;
+    for (const auto& [key, run] : runs) {
+        const bool bFits = run.nWidth <= MAX_MEASURE && run.coverage.nWidth <= MAX_MEASURE &&
+                           run.coverage.nHeight <= MAX_MEASURE &&
+                           long(run.coverage.alpha.size()) <= MAX_COVERAGE_BYTES;
+        if (!bFits || !all.count(key.font) || ++nRuns > MAX_RUNS) continue;
+        strRuns += "run " + FontFields(key.font) + " " + Escape(key.strText) + " " +
+                   std::to_string(run.nWidth) + " " + std::to_string(run.coverage.nWidth) + " " +
+                   std::to_string(run.coverage.nHeight) + " " + HexBytes(run.coverage.alpha) + "\n";
+    }
+    // Never a file the reader would refuse: without the text when it would be too large.
+    if (strBody.size() + strRuns.size() + 32 <= MAX_FILE_BYTES) strBody += strRuns;
+    if (strBody.size() + 32 > MAX_FILE_BYTES) return false;
+    strBody += FontMatchSumLine(strBody);
 
     const std::string strFolder = Parent(m_strPath);
     if (!MakeFolder(Parent(strFolder)) || !MakeFolder(strFolder)) return false;

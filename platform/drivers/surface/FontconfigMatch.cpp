@@ -1,13 +1,11 @@
 #include "platform/drivers/surface/FontconfigMatch.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <dlfcn.h>
-#include <hb.h>
+#include "platform/drivers/surface/FontLibraries.h"
 
+#include <climits>
 #include <cstdlib>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -24,11 +22,11 @@ public:
         if (nSlash != std::string::npos && nSlash > 0) Add(strPath.substr(0, nSlash));
     }
     // Takes the list fontconfig gives (and releases it).
-    template <typename TAdd> void AddAll(FcStrList* pList, TAdd add) {
+    template <typename TAdd> void AddAll(const FONTCONFIG_CALLS& fc, FcStrList* pList, TAdd add) {
         if (!pList) return;
-        while (FcChar8* pPath = FcStrListNext(pList))
+        while (FcChar8* pPath = fc.FcStrListNext(pList))
             add(std::string(reinterpret_cast<const char*>(pPath)));
-        FcStrListDone(pList);
+        fc.FcStrListDone(pList);
     }
     std::vector<WATCHED_PATH> Take() { return std::move(m_paths); }
 
@@ -37,7 +35,7 @@ private:
     std::vector<WATCHED_PATH> m_paths;
 };
 
-std::string Environment(const char* pszName) {
+std::string AbsoluteVariable(const char* pszName) {
     const char* pszValue = std::getenv(pszName);
     return pszValue && pszValue[0] == '/' ? pszValue : "";
 }
@@ -45,8 +43,8 @@ std::string Environment(const char* pszName) {
 // The places fontconfig's usual configuration reads the user's own from, which may not
 // exist yet: a configuration made there later must make the cache stale.
 void AddUserPlaces(CPathList& paths) {
-    const std::string strHome = Environment("HOME");
-    std::string strConfig = Environment("XDG_CONFIG_HOME");
+    const std::string strHome = AbsoluteVariable("HOME");
+    std::string strConfig = AbsoluteVariable("XDG_CONFIG_HOME");
     if (strConfig.empty() && !strHome.empty()) strConfig = strHome + "/.config";
     if (!strConfig.empty()) paths.Add(strConfig + "/fontconfig");
     if (strHome.empty()) return;
@@ -54,47 +52,53 @@ void AddUserPlaces(CPathList& paths) {
     paths.Add(strHome + "/.fonts.conf.d");
 }
 
-// The shared object that holds a function, by its absolute path.
-void AddLibraryOf(CPathList& paths, const void* pFunction) {
-    Dl_info info{};
-    if (dladdr(pFunction, &info) && info.dli_fname && info.dli_fname[0] == '/') paths.Add(info.dli_fname);
+// The program itself: its measuring and drawing of text is part of what is kept.
+void AddProgram(CPathList& paths) {
+    char szPath[PATH_MAX];
+    const ssize_t nLength = readlink("/proc/self/exe", szPath, sizeof szPath - 1);
+    if (nLength > 0) paths.Add(std::string(szPath, std::size_t(nLength)));
 }
 
 } // namespace
 
 std::optional<FONT_FILE> MatchFontFile(const std::string& family, int nWeight) {
-    if (!FcInit()) return std::nullopt;
-    FcPattern* pPattern = FcPatternCreate();
+    const FONTCONFIG_CALLS* pFc = Fontconfig();
+    if (!pFc || !pFc->FcInit()) return std::nullopt;
+    const FONTCONFIG_CALLS& fc = *pFc;
+    FcPattern* pPattern = fc.FcPatternCreate();
     if (!pPattern) return std::nullopt;
-    FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (nWeight != FW_NORMAL) FcPatternAddInteger(pPattern, FC_WEIGHT, FcWeightFromOpenType(nWeight));
-    FcConfigSubstitute(nullptr, pPattern, FcMatchPattern);
-    FcDefaultSubstitute(pPattern);
+    fc.FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (nWeight != FW_NORMAL) fc.FcPatternAddInteger(pPattern, FC_WEIGHT, fc.FcWeightFromOpenType(nWeight));
+    fc.FcConfigSubstitute(nullptr, pPattern, FcMatchPattern);
+    fc.FcDefaultSubstitute(pPattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* pMatch = FcFontMatch(nullptr, pPattern, &result);
-    FcPatternDestroy(pPattern);
+    FcPattern* pMatch = fc.FcFontMatch(nullptr, pPattern, &result);
+    fc.FcPatternDestroy(pPattern);
     if (!pMatch) return std::nullopt;
     FONT_FILE font;
     FcChar8* pFile = nullptr;
-    const bool bFound = FcPatternGetString(pMatch, FC_FILE, 0, &pFile) == FcResultMatch && pFile;
+    const bool bFound = fc.FcPatternGetString(pMatch, FC_FILE, 0, &pFile) == FcResultMatch && pFile;
     if (bFound) font.strFile = reinterpret_cast<const char*>(pFile);
-    if (FcPatternGetInteger(pMatch, FC_INDEX, 0, &font.nIndex) != FcResultMatch) font.nIndex = 0;
-    FcPatternDestroy(pMatch);
+    if (fc.FcPatternGetInteger(pMatch, FC_INDEX, 0, &font.nIndex) != FcResultMatch) font.nIndex = 0;
+    fc.FcPatternDestroy(pMatch);
     if (!bFound) return std::nullopt;
     return font;
 }
 
 std::vector<WATCHED_PATH> FontconfigInputs() {
     CPathList paths;
-    if (FcInit()) {
-        FcConfig* pConfig = FcConfigGetCurrent();
-        paths.AddAll(FcConfigGetConfigFiles(pConfig), [&](const std::string& s) { paths.AddWithFolder(s); });
-        paths.AddAll(FcConfigGetFontDirs(pConfig), [&](const std::string& s) { paths.Add(s); });
-        paths.AddAll(FcConfigGetCacheDirs(pConfig), [&](const std::string& s) { paths.Add(s); });
+    const FONTCONFIG_CALLS* pFc = Fontconfig();
+    if (pFc && pFc->FcInit()) {
+        const FONTCONFIG_CALLS& fc = *pFc;
+        FcConfig* pConfig = fc.FcConfigGetCurrent();
+        paths.AddAll(fc, fc.FcConfigGetConfigFiles(pConfig),
+                     [&](const std::string& s) { paths.AddWithFolder(s); });
+        paths.AddAll(fc, fc.FcConfigGetFontDirs(pConfig), [&](const std::string& s) { paths.Add(s); });
+        paths.AddAll(fc, fc.FcConfigGetCacheDirs(pConfig), [&](const std::string& s) { paths.Add(s); });
     }
     AddUserPlaces(paths);
-    AddLibraryOf(paths, reinterpret_cast<const void*>(&FcInit));
-    AddLibraryOf(paths, reinterpret_cast<const void*>(&FT_Init_FreeType));
-    AddLibraryOf(paths, reinterpret_cast<const void*>(&hb_shape));
+    for (const std::string& strLibrary : FontLibraryFiles())
+        paths.Add(strLibrary);
+    AddProgram(paths);
     return paths.Take();
 }

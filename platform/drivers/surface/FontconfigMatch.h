@@ -18,8 +18,9 @@ struct FONT_FILE {
 // is not asked for, so the match is fontconfig's default one.
 std::optional<FONT_FILE> MatchFontFile(const std::string& family, int nWeight);
 
-// Every path the matches of this process depend on, with its state now: fontconfig's
-// configuration files and the folders holding them, its font and cache folders, the
-// user's configuration places (whether or not they exist yet) and the font libraries.
-// Loads fontconfig's configuration when it is not loaded yet.
+// Every path what this process matched, measured and drew depends on, with its state
+// now: fontconfig's configuration files and the folders holding them, its font and cache
+// folders, the user's configuration places (whether or not they exist yet), the font
+// libraries and the program itself. Loads fontconfig's configuration when it is not
+// loaded yet.
 std::vector<WATCHED_PATH> FontconfigInputs();

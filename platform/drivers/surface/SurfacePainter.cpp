@@ -128,9 +128,8 @@ void CSurfacePainter::Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN 
 
 void CSurfacePainter::TextLine(const RECT& rcClip, int x, int y, std::u16string_view line,
                                const FONT_SPEC& font, COLOR color) {
-    CFontFace* pFont = m_fonts.GetFont(font);
-    if (!pFont || line.empty() || rcClip.right <= rcClip.left || rcClip.bottom <= rcClip.top) return;
-    const TEXT_COVERAGE glyphs = pFont->Render(Utf16ToUtf8(line));
+    if (line.empty() || rcClip.right <= rcClip.left || rcClip.bottom <= rcClip.top) return;
+    const TEXT_COVERAGE glyphs = m_fonts.Render(font, line);
     RECT rcDraw = Intersect(rcClip, RECT{x, y, x + glyphs.nWidth, y + glyphs.nHeight});
     for (int py = rcDraw.top; py < rcDraw.bottom; ++py) {
         const BYTE* pSrc = glyphs.alpha.data() + std::size_t(py - y) * std::size_t(glyphs.nWidth);

@@ -1,0 +1,97 @@
+#include "platform/drivers/surface/FontLibraries.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// The shared objects by the names their packages install them under (the names
+// programs linked against them record).
+constexpr char FREETYPE_LIBRARY[] = "libfreetype.so.6";
+constexpr char HARFBUZZ_LIBRARY[] = "libharfbuzz.so.0";
+constexpr char FONTCONFIG_LIBRARY[] = "libfontconfig.so.1";
+
+template <typename TCall> bool Bind(void* pLibrary, const char* pszName, TCall& call) {
+    call = reinterpret_cast<TCall>(dlsym(pLibrary, pszName));
+    return call != nullptr;
+}
+
+// Binds the call of that name into the table's member of the same name.
+#define BIND(calls, name) Bind(pLibrary, #name, calls.name)
+
+void* Open(const char* pszLibrary) { return dlopen(pszLibrary, RTLD_LAZY | RTLD_LOCAL); }
+
+bool BindFreeType(FREETYPE_CALLS& ft) {
+    void* pLibrary = Open(FREETYPE_LIBRARY);
+    return pLibrary && BIND(ft, FT_Init_FreeType) && BIND(ft, FT_Done_FreeType) && BIND(ft, FT_New_Face) &&
+           BIND(ft, FT_Done_Face) && BIND(ft, FT_Set_Charmap) && BIND(ft, FT_Set_Char_Size) &&
+           BIND(ft, FT_Select_Size) && BIND(ft, FT_Load_Glyph) && BIND(ft, FT_Render_Glyph) &&
+           BIND(ft, FT_MulFix);
+}
+
+bool BindHarfBuzz(HARFBUZZ_CALLS& hb) {
+    void* pLibrary = Open(HARFBUZZ_LIBRARY);
+    return pLibrary && BIND(hb, hb_ft_font_create) && BIND(hb, hb_ft_font_set_load_flags) &&
+           BIND(hb, hb_font_destroy) && BIND(hb, hb_buffer_create) && BIND(hb, hb_buffer_destroy) &&
+           BIND(hb, hb_buffer_set_direction) && BIND(hb, hb_buffer_set_script) &&
+           BIND(hb, hb_buffer_add_utf8) && BIND(hb, hb_buffer_get_glyph_infos) &&
+           BIND(hb, hb_buffer_get_glyph_positions) && BIND(hb, hb_shape);
+}
+
+bool BindFontconfig(FONTCONFIG_CALLS& fc) {
+    void* pLibrary = Open(FONTCONFIG_LIBRARY);
+    return pLibrary && BIND(fc, FcInit) && BIND(fc, FcConfigGetCurrent) && BIND(fc, FcConfigGetConfigFiles) &&
+           BIND(fc, FcConfigGetFontDirs) && BIND(fc, FcConfigGetCacheDirs) && BIND(fc, FcStrListNext) &&
+           BIND(fc, FcStrListDone) && BIND(fc, FcPatternCreate) && BIND(fc, FcPatternDestroy) &&
+           BIND(fc, FcPatternAddString) && BIND(fc, FcPatternAddInteger) && BIND(fc, FcPatternGetString) &&
+           BIND(fc, FcPatternGetInteger) && BIND(fc, FcWeightFromOpenType) && BIND(fc, FcConfigSubstitute) &&
+           BIND(fc, FcDefaultSubstitute) && BIND(fc, FcFontMatch);
+}
+
+#undef BIND
+
+// The library's table once bound, loaded by the first caller (the libraries are not
+// unloaded: fonts and fontconfig's configuration live as long as the program).
+template <typename TCalls> class CLoaded {
+public:
+    explicit CLoaded(bool (*pfnBind)(TCalls&)) : m_bBound(pfnBind(m_calls)) {}
+    const TCalls* Get() const { return m_bBound ? &m_calls : nullptr; }
+
+private:
+    TCalls m_calls;
+    bool m_bBound;
+};
+
+// The file a call was found in.
+void AddFileOf(std::vector<std::string>& files, const void* pCall) {
+    Dl_info info{};
+    if (pCall && dladdr(pCall, &info) && info.dli_fname && info.dli_fname[0] == '/')
+        files.emplace_back(info.dli_fname);
+}
+
+} // namespace
+
+const FREETYPE_CALLS* FreeType() {
+    static const CLoaded<FREETYPE_CALLS> loaded(BindFreeType);
+    return loaded.Get();
+}
+
+const HARFBUZZ_CALLS* HarfBuzz() {
+    static const CLoaded<HARFBUZZ_CALLS> loaded(BindHarfBuzz);
+    return loaded.Get();
+}
+
+const FONTCONFIG_CALLS* Fontconfig() {
+    static const CLoaded<FONTCONFIG_CALLS> loaded(BindFontconfig);
+    return loaded.Get();
+}
+
+std::vector<std::string> FontLibraryFiles() {
+    std::vector<std::string> files;
+    if (const FREETYPE_CALLS* pFreeType = FreeType())
+        AddFileOf(files, reinterpret_cast<const void*>(pFreeType->FT_New_Face));
+    if (const HARFBUZZ_CALLS* pHarfBuzz = HarfBuzz())
+        AddFileOf(files, reinterpret_cast<const void*>(pHarfBuzz->hb_shape));
+    if (const FONTCONFIG_CALLS* pFontconfig = Fontconfig())
+        AddFileOf(files, reinterpret_cast<const void*>(pFontconfig->FcInit));
+    return files;
+}
