@@ -40,6 +40,8 @@ constexpr int DEFAULT_IDLE_SECONDS = 10;
 // of silence. An idle program is one that has been left alone.
 constexpr int SETTLE_MS = 2000;
 constexpr double START_UP_GOAL_RATIO = 1.3;
+constexpr int WARM_UP_MS = 5000;
+constexpr int POLL_MS = 10;
 constexpr const char* BASELINE_NAME = "ui_empty_window";
 
 void SleepMs(int nMs) {
@@ -114,6 +116,14 @@ public:
     }
     bool Made() const { return !m_root.empty(); }
 
+    // Whether a program has written its match cache in the warm mode's folder yet.
+    bool WarmWritten() const {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_root / "warm" / "tonquil", error))
+            if (entry.is_regular_file(error)) return true;
+        return false;
+    }
+
     // The variables for a start in mode, the cold one's file removed first.
     std::vector<std::string> Prepare(FONT_CACHE cache) const {
         switch (cache) {
@@ -133,6 +143,15 @@ public:
 private:
     std::filesystem::path m_root;
 };
+
+bool WarmUp(const std::vector<std::string>& program, const CCacheFolders& caches) {
+    std::optional<WATCHED_START> child = StartWatched(program, caches.Prepare(FONT_CACHE::Warm));
+    if (!child) return false;
+    for (int nWaited = 0; nWaited < WARM_UP_MS && !caches.WarmWritten(); nWaited += POLL_MS)
+        SleepMs(POLL_MS);
+    StopWatched(child->nPid);
+    return true;
+}
 
 struct SERIES {
     std::vector<double> wall, cpu;
@@ -183,9 +202,10 @@ int main(int argc, char** argv) {
     const CCacheFolders caches;
     if (!caches.Made()) return 1;
 
-    // One unmeasured start of each fills the page cache, fontconfig's caches and the warm
-    // mode's match cache.
-    if (!StartUpOnce(baseline) || !StartUpOnce(program, caches.Prepare(FONT_CACHE::Warm))) return 1;
+    // One unmeasured start of each fills the page cache and fontconfig's caches; the
+    // program's is left running until it has written the warm mode's match cache (once
+    // idle after its first frame), or for a while if it never does.
+    if (!StartUpOnce(baseline) || !WarmUp(program, caches)) return 1;
     SERIES base, runs[std::size(MODES)];
     for (int n = 0; n < nRuns; ++n) {
         const std::optional<START_UP> start = StartUpOnce(baseline);
