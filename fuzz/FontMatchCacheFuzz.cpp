@@ -3,7 +3,7 @@
 // whole; a file taken is written back the same. The file is in a folder of the fuzzer's
 // own under TMPDIR. The environment is emptied first, so the header is the same wherever
 // the fuzzer runs. Input: a key to look up (points,
-// weight, dpi as words), then the lines.
+// weight, dpi as words; the line "5" in it too), then the lines.
 #include "fuzz/FuzzInput.h"
 #include "platform/drivers/surface/FontMatchCache.h"
 
@@ -62,14 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const FONT_MATCH_KEY key{"Tahoma", input.Word(), input.Word(), input.Word()};
     const std::span<const BYTE> lines = input.Rest();
     std::string strBody =
-        "tonquil font cache 1\nprogram " + std::string(program_invocation_short_name) + "\n";
+        "tonquil font cache 2\nprogram " + std::string(program_invocation_short_name) + "\n";
     strBody.append(lines.begin(), lines.end());
     if (!WriteFile(strBody + SumLine(strBody))) std::abort();
 
     CFontMatchCache cache(FilePath());
     const std::vector<WATCHED_PATH> watched = cache.Watched();
     const std::optional<FONT_MATCH> match = cache.Find(key);
-    if (!cache.Save({}, watched)) return 0;
+    // A line found holds as much coverage as its sides say.
+    if (const std::optional<TEXT_RUN> run = cache.FindRun(TEXT_RUN_KEY{key, "5"}))
+        if (run->coverage.alpha.size() != std::size_t(run->coverage.nWidth) * std::size_t(run->coverage.nHeight))
+            std::abort();
+    if (!cache.Save({}, {}, watched)) return 0;
     // What was taken is written back, and read again, the same.
     CFontMatchCache again(FilePath());
     if (again.Watched() != watched || again.Find(key) != match) std::abort();

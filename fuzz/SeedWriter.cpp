@@ -162,11 +162,14 @@ void WriteTextSeeds(const std::string& strPage) {
     };
     Write("font_match_cache", "absent-font",
           fontCache("watch /nonexistent-fonts.conf absent\n"
-                    "font Tahoma 10 700 192 /nonexistent-font.ttf 0 14 32 absent\n"));
+                    "font Tahoma 10 700 192 /nonexistent-font.ttf 0 14 32 32 absent\n"
+                    "run Tahoma 10 700 192 5 13 2 2 0080FF07\n"
+                    "run Tahoma 10 700 192 % 0 0 0 -\n"));
     Write("font_match_cache", "escaped",
           fontCache("watch /nonexistent%20folder absent\nwatch /nonexistent%25 absent\n"
-                    "font Tah%20oma 8 400 96 /nonexistent%0A.ttf 1 7 16 absent\n"
-                    "font Tahoma 10 700 192 /nonexistent-font.ttf 0 14 32 absent\n"));
+                    "font Tah%20oma 8 400 96 /nonexistent%0A.ttf 1 7 16 16 absent\n"
+                    "font Tahoma 10 700 192 /nonexistent-font.ttf 0 14 32 32 absent\n"
+                    "run Tah%20oma 8 400 96 %0A 3 1 1 FF\n"));
 
     // A terminal's keys: digits and a shortcut, arrows, F1, an SGR and an X10 mouse
     // click, a bracketed paste, and a lone Escape.

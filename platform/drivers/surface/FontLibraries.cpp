@@ -18,28 +18,23 @@ template <typename TCall> bool Bind(void* pLibrary, const char* pszName, TCall& 
 // Binds the call of that name into the table's member of the same name.
 #define BIND(calls, name) Bind(pLibrary, #name, calls.name)
 
-void* Open(const char* pszLibrary) { return dlopen(pszLibrary, RTLD_LAZY | RTLD_LOCAL); }
-
-bool BindFreeType(FREETYPE_CALLS& ft) {
-    void* pLibrary = Open(FREETYPE_LIBRARY);
-    return pLibrary && BIND(ft, FT_Init_FreeType) && BIND(ft, FT_Done_FreeType) && BIND(ft, FT_New_Face) &&
+bool BindFreeType(void* pLibrary, FREETYPE_CALLS& ft) {
+    return BIND(ft, FT_Init_FreeType) && BIND(ft, FT_Done_FreeType) && BIND(ft, FT_New_Face) &&
            BIND(ft, FT_Done_Face) && BIND(ft, FT_Set_Charmap) && BIND(ft, FT_Set_Char_Size) &&
            BIND(ft, FT_Select_Size) && BIND(ft, FT_Load_Glyph) && BIND(ft, FT_Render_Glyph) &&
            BIND(ft, FT_MulFix);
 }
 
-bool BindHarfBuzz(HARFBUZZ_CALLS& hb) {
-    void* pLibrary = Open(HARFBUZZ_LIBRARY);
-    return pLibrary && BIND(hb, hb_ft_font_create) && BIND(hb, hb_ft_font_set_load_flags) &&
-           BIND(hb, hb_font_destroy) && BIND(hb, hb_buffer_create) && BIND(hb, hb_buffer_destroy) &&
-           BIND(hb, hb_buffer_set_direction) && BIND(hb, hb_buffer_set_script) &&
-           BIND(hb, hb_buffer_add_utf8) && BIND(hb, hb_buffer_get_glyph_infos) &&
-           BIND(hb, hb_buffer_get_glyph_positions) && BIND(hb, hb_shape);
+bool BindHarfBuzz(void* pLibrary, HARFBUZZ_CALLS& hb) {
+    return BIND(hb, hb_ft_font_create) && BIND(hb, hb_ft_font_set_load_flags) && BIND(hb, hb_font_destroy) &&
+           BIND(hb, hb_buffer_create) && BIND(hb, hb_buffer_destroy) && BIND(hb, hb_buffer_set_direction) &&
+           BIND(hb, hb_buffer_set_script) && BIND(hb, hb_buffer_add_utf8) &&
+           BIND(hb, hb_buffer_get_glyph_infos) && BIND(hb, hb_buffer_get_glyph_positions) &&
+           BIND(hb, hb_shape);
 }
 
-bool BindFontconfig(FONTCONFIG_CALLS& fc) {
-    void* pLibrary = Open(FONTCONFIG_LIBRARY);
-    return pLibrary && BIND(fc, FcInit) && BIND(fc, FcConfigGetCurrent) && BIND(fc, FcConfigGetConfigFiles) &&
+bool BindFontconfig(void* pLibrary, FONTCONFIG_CALLS& fc) {
+    return BIND(fc, FcInit) && BIND(fc, FcConfigGetCurrent) && BIND(fc, FcConfigGetConfigFiles) &&
            BIND(fc, FcConfigGetFontDirs) && BIND(fc, FcConfigGetCacheDirs) && BIND(fc, FcStrListNext) &&
            BIND(fc, FcStrListDone) && BIND(fc, FcPatternCreate) && BIND(fc, FcPatternDestroy) &&
            BIND(fc, FcPatternAddString) && BIND(fc, FcPatternAddInteger) && BIND(fc, FcPatternGetString) &&
@@ -49,14 +44,17 @@ bool BindFontconfig(FONTCONFIG_CALLS& fc) {
 
 #undef BIND
 
-// The library's table once bound, loaded by the first caller (the libraries are not
-// unloaded: fonts and fontconfig's configuration live as long as the program).
+// The library's table once bound, loaded by the first caller. The library stays loaded
+// (fonts and fontconfig's configuration live as long as the program), its handle kept.
 template <typename TCalls> class CLoaded {
 public:
-    explicit CLoaded(bool (*pfnBind)(TCalls&)) : m_bBound(pfnBind(m_calls)) {}
+    CLoaded(const char* pszLibrary, bool (*pfnBind)(void*, TCalls&))
+        : m_pLibrary(dlopen(pszLibrary, RTLD_LAZY | RTLD_LOCAL)),
+          m_bBound(m_pLibrary && pfnBind(m_pLibrary, m_calls)) {}
     const TCalls* Get() const { return m_bBound ? &m_calls : nullptr; }
 
 private:
+    void* m_pLibrary;
     TCalls m_calls;
     bool m_bBound;
 };
@@ -71,17 +69,17 @@ void AddFileOf(std::vector<std::string>& files, const void* pCall) {
 } // namespace
 
 const FREETYPE_CALLS* FreeType() {
-    static const CLoaded<FREETYPE_CALLS> loaded(BindFreeType);
+    static const CLoaded<FREETYPE_CALLS> loaded(FREETYPE_LIBRARY, BindFreeType);
     return loaded.Get();
 }
 
 const HARFBUZZ_CALLS* HarfBuzz() {
-    static const CLoaded<HARFBUZZ_CALLS> loaded(BindHarfBuzz);
+    static const CLoaded<HARFBUZZ_CALLS> loaded(HARFBUZZ_LIBRARY, BindHarfBuzz);
     return loaded.Get();
 }
 
 const FONTCONFIG_CALLS* Fontconfig() {
-    static const CLoaded<FONTCONFIG_CALLS> loaded(BindFontconfig);
+    static const CLoaded<FONTCONFIG_CALLS> loaded(FONTCONFIG_LIBRARY, BindFontconfig);
     return loaded.Get();
 }
 
