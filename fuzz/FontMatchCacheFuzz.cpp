@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const std::optional<FONT_MATCH> match = cache.Find(key);
     // A line found holds as much coverage as its sides say.
     if (const std::optional<TEXT_RUN> run = cache.FindRun(TEXT_RUN_KEY{key, "5"}))
-        if (run->coverage.alpha.size() != std::size_t(run->coverage.nWidth) * std::size_t(run->coverage.nHeight))
+        if (run->coverage.alpha.size() !=
+            std::size_t(run->coverage.nWidth) * std::size_t(run->coverage.nHeight))
             std::abort();
     if (!cache.Save({}, {}, watched)) return 0;
     // What was taken is written back, and read again, the same.
