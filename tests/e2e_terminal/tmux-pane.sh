@@ -2,7 +2,9 @@
 # a socket in the test's own folder, the program run in its one pane with no display
 # and a UTF-8 xterm terminal type, and waits for what the pane shows.
 #
-# Needs: $work (the test's temporary folder), $program. Provides start_pane, pane,
+# Needs: $work (the test's temporary folder), $program; the program's error stream goes
+# to program.err there, or with pane_errors=terminal to the pane itself, as it does when
+# a person starts the program from a shell. Provides start_pane, pane,
 # pane_flag, keys, wait_for, stop_pane, program_pid.
 
 tmux_socket=$work/tmux.sock
@@ -14,11 +16,13 @@ tmx() { tmux -S "$tmux_socket" -f "$work/tmux.conf" "$@"; }
 # The pane runs the program, then reports its exit status and the terminal's modes
 # (stty) in files, and stays open so its screen can still be read.
 start_pane() {
+  local errors="2>\"$work/program.err\""
+  [[ ${pane_errors:-} == terminal ]] && errors=
   cat >"$work/pane.sh" <<PANE
 # The inner shell notes its pid, then becomes the program.
 sh -c 'echo \$\$ >"$work/program.pid"; exec "\$@"' program \
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-  "$program" "\$@" 2>"$work/program.err"
+  "$program" "\$@" $errors
 echo "exit \$?" >"$work/exit.txt"
 stty -a >"$work/stty.txt"
 echo "pane: the program ended"

@@ -1,7 +1,8 @@
 // Every way out puts the terminal back: a child process opens a session on a
 // pseudo-terminal, then ends by a signal; the terminal's modes are as they were before
 // and the bytes that leave the session (mouse reporting and pasting off, the cursor
-// back, the alternate screen left) came after the session's own.
+// back, the alternate screen left) came after the session's own; what the child wrote
+// to its error stream meanwhile comes after those.
 #include "platform/drivers/terminal/TerminalSession.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,15 @@
 namespace {
 
 constexpr const char* READY = "<ready>";
+constexpr const char* SAID = "<said on the error stream>";
+constexpr const char* LEAVE_SCREEN = "\033[?1049l";
+
+// The child's error stream is the terminal, as a program's is when started from a shell.
+bool ErrorsToTerminal(int fdSlave) { return dup2(fdSlave, STDERR_FILENO) == STDERR_FILENO; }
+bool Say() {
+    const std::string line = std::string(SAID) + "\n";
+    return write(STDERR_FILENO, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+}
 constexpr int READ_TIMEOUT_MS = 10000;
 constexpr int STOP_POLL_MS = 10;
 
@@ -115,9 +125,9 @@ TEST_P(CSignalRestoreTest, TerminalComesBackAndTheSignalEndsTheProcess) {
         const rlimit noCore{0, 0}; // a crash leaves no core file behind
         setrlimit(RLIMIT_CORE, &noCore);
         CTerminalSession session;
-        if (!session.Open(fdSlave, fdSlave)) _exit(3);
+        if (!ErrorsToTerminal(fdSlave) || !session.Open(fdSlave, fdSlave)) _exit(3);
         session.Show(CCellGrid(80, 24));
-        if (write(fdSlave, READY, std::char_traits<char>::length(READY)) < 0) _exit(4);
+        if (write(fdSlave, READY, std::char_traits<char>::length(READY)) < 0 || !Say()) _exit(4);
         EndBy(GetParam());
     }
     CChild child(pid);
@@ -130,8 +140,11 @@ TEST_P(CSignalRestoreTest, TerminalComesBackAndTheSignalEndsTheProcess) {
     const std::size_t nReady = output.find(READY);
     ASSERT_NE(nReady, std::string::npos);
     const std::string after = output.substr(nReady);
-    for (const char* pszUndo : {"\033[?2004l", "\033[?1003l", "\033[?1006;1000l", "\033[?25h", "\033[?1049l"})
+    for (const char* pszUndo : {"\033[?2004l", "\033[?1003l", "\033[?1006;1000l", "\033[?25h", LEAVE_SCREEN})
         EXPECT_NE(after.find(pszUndo), std::string::npos) << "missing after the signal: " << pszUndo + 1;
+    const std::size_t nSaid = after.find(SAID);
+    ASSERT_NE(nSaid, std::string::npos) << "what was said on the error stream was lost";
+    EXPECT_GT(nSaid, after.find(LEAVE_SCREEN)) << "said on the screen before it was given back";
     termios modes{};
     ASSERT_EQ(tcgetattr(fdSlave, &modes), 0);
     EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG));
@@ -167,8 +180,9 @@ TEST(CStopTest, StopLeavesTheTerminalToTheShellAndContinueTakesItBack) {
         setpgid(0, 0);
         close(fdMaster);
         CTerminalSession session;
-        if (!session.Open(fdSlave, fdSlave)) _exit(3);
+        if (!ErrorsToTerminal(fdSlave) || !session.Open(fdSlave, fdSlave)) _exit(3);
         session.Show(CCellGrid(80, 24));
+        if (!Say()) _exit(4);
         raise(SIGTSTP);
         // Continued: the session draws again after the wake a resize would give.
         const bool bWoken = session.TakeNewSize();
@@ -196,8 +210,10 @@ TEST(CStopTest, StopLeavesTheTerminalToTheShellAndContinueTakesItBack) {
     termios stopped{};
     ASSERT_EQ(tcgetattr(fdSlave, &stopped), 0);
     EXPECT_EQ(stopped.c_lflag & (ICANON | ECHO), before.c_lflag & (ICANON | ECHO));
-    const std::size_t nLeft = whileStopped.rfind("\033[?1049l");
+    const std::size_t nLeft = whileStopped.rfind(LEAVE_SCREEN);
     ASSERT_NE(nLeft, std::string::npos) << "the screen was not given back";
+    EXPECT_NE(whileStopped.find(SAID, nLeft), std::string::npos)
+        << "what was said is not there for the shell";
     EXPECT_NE(whileStopped.rfind("\033[?1003l"), std::string::npos);
 
     ASSERT_EQ(kill(pid, SIGCONT), 0);

@@ -6,8 +6,10 @@
 // bytes have been handled before the next runs; PassTime lets the virtual clock run to
 // the next timer. A step may type into the terminal
 // (Type: the bytes a terminal sends for keys, pastes and SGR mouse reports) and read the
-// screen back from ncurses (Screen). When the steps run out, the terminal hangs up,
-// which closes the dialogs.
+// screen back from ncurses (Screen), or wait for bytes the program sent the terminal
+// (WaitForOutput). The program's error stream is a descriptor of its own on the same
+// terminal (m_fdErrors). When the steps run out, the terminal hangs up, which closes the
+// dialogs.
 #pragma once
 
 #include "dialer/TonquilDialog.h"
@@ -61,6 +63,7 @@ protected:
     static constexpr int ROWS = 24;
     // How long a step waits for its bytes to reach the program's side of the terminal.
     static constexpr int ARRIVAL_TIMEOUT_MS = 5000;
+    static constexpr int OUTPUT_POLL_MS = 5;
 
     void SetUp() override {
         // Box drawing and the triangles as UTF-8, the mouse in SGR reports.
@@ -70,13 +73,16 @@ protected:
         ASSERT_EQ(openpty(&m_fdMaster, &m_fdSlave, nullptr, nullptr, &size), 0);
         ASSERT_EQ(pipe(m_stopPipe), 0);
         m_reader = std::thread([this] { ReadOutput(); });
-        ASSERT_TRUE(m_display.Open(m_fdSlave, m_fdSlave, TERMINAL_OPTIONS{0}));
+        m_fdErrors = dup(m_fdSlave);
+        ASSERT_GE(m_fdErrors, 0);
+        ASSERT_TRUE(m_display.Open(m_fdSlave, m_fdSlave, TERMINAL_OPTIONS{0, m_fdErrors}));
         m_display.SetIdleHook([this] { return NextStep(); });
     }
 
     void TearDown() override {
         m_display.Close();
         HangUp();
+        close(m_fdErrors);
         close(m_fdSlave);
         close(m_stopPipe[0]);
         close(m_stopPipe[1]);
@@ -103,6 +109,20 @@ protected:
     }
     void TypeStep(const std::string& bytes) {
         Step([this, bytes] { Type(bytes); });
+    }
+
+    // Everything the program has sent the terminal so far.
+    std::string Output() {
+        std::lock_guard<std::mutex> lock(m_outputMutex);
+        return m_output;
+    }
+    // Waits until the output from byte nFrom on holds text; true if it came in time.
+    bool WaitForOutput(const std::string& text, std::size_t nFrom = 0) {
+        for (int nWaited = 0; nWaited < ARRIVAL_TIMEOUT_MS; nWaited += OUTPUT_POLL_MS) {
+            if (Output().find(text, nFrom) != std::string::npos) return true;
+            poll(nullptr, 0, OUTPUT_POLL_MS);
+        }
+        return false;
     }
 
     // The screen as ncurses holds it, one line per row, trailing spaces cut.
@@ -167,7 +187,8 @@ protected:
     CScopedProcessDriver m_processScope{m_process};
     CTerminalDisplay m_display;
     CScopedDisplayDriver m_displayScope{m_display};
-    int m_fdSlave{-1}; // the program's side of the terminal
+    int m_fdSlave{-1};  // the program's side of the terminal
+    int m_fdErrors{-1}; // its error stream, on the same terminal
 
 private:
     static void AppendUtf8(std::string& out, char32_t ch) {
@@ -213,12 +234,17 @@ private:
             pollfd fds[2]{{m_fdMaster, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
             if (poll(fds, 2, -1) < 0) continue;
             if (fds[1].revents) return;
-            if (read(m_fdMaster, buffer, sizeof buffer) <= 0) return;
+            const ssize_t n = read(m_fdMaster, buffer, sizeof buffer);
+            if (n <= 0) return;
+            std::lock_guard<std::mutex> lock(m_outputMutex);
+            m_output.append(buffer, static_cast<std::size_t>(n));
         }
     }
 
     int m_fdMaster{-1};
     int m_stopPipe[2]{-1, -1};
     std::thread m_reader;
+    std::mutex m_outputMutex;
+    std::string m_output;
     std::deque<std::function<bool()>> m_steps;
 };

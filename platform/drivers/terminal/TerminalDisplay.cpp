@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <curses.h>
 #include <deque>
 #include <map>
 #include <string>
@@ -19,6 +20,11 @@ namespace {
 
 // The status line when no tool tip is showing.
 constexpr std::u16string_view KEYS_HINT = u"Tab: next key   Space: press   F1: help   Esc: close";
+// How long a line from the error stream stays in the status line: keys do not take it
+// down, as a message that comes with a tap would otherwise go with the next one unread.
+constexpr std::uint64_t MESSAGE_SHOWN_MS = 5000;
+constexpr std::uint32_t CONTROL_L = 'L' - 'A' + 1; // the terminal's "draw the screen again"
+constexpr std::uint64_t NO_MESSAGE = UINT64_MAX;
 // More of a paste than any dialog takes is not kept (a paste that long is refused).
 constexpr std::size_t MAX_PASTE_UNITS = 1 << 16;
 
@@ -42,6 +48,8 @@ struct CTerminalDisplay::CImpl {
     bool bPasting{false};
     std::u16string strPasted;
     std::u16string strClipboard;
+    std::u16string strMessage;               // the error stream's newest line, while shown
+    std::uint64_t nMessageUntil{NO_MESSAGE}; // on the clock
     std::deque<INPUT_EVENT> pending;
     std::function<bool()> onIdle;
     std::function<void()> onPresent;
@@ -54,6 +62,9 @@ struct CTerminalDisplay::CImpl {
     void Compose();
     std::u16string StatusText() const;
     bool ReadAvailable();
+    void TakeMessages();
+    bool ExpireMessage(std::uint64_t nNow);
+    bool TakeRepaint(const TERMINAL_KEY& key);
     void Take(const TERMINAL_KEY& key);
     bool TakePaste(const TERMINAL_KEY& key);
     void TakeMouse(const TERMINAL_KEY& key);
@@ -75,7 +86,9 @@ void CTerminalDisplay::CImpl::Compose() {
 
 // The tool tip of the topmost dialog when one is up: the terminal shows it here rather
 // than over the dialog's cells.
+// A message from the error stream comes first: it is news the person would otherwise miss.
 std::u16string CTerminalDisplay::CImpl::StatusText() const {
+    if (!strMessage.empty()) return strMessage;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if (!surfaces.at(*it).bShown) continue;
         CWindowSystem& windows = GetWindowSystem();
@@ -90,6 +103,7 @@ std::u16string CTerminalDisplay::CImpl::StatusText() const {
 // Turns what the terminal has already sent into input events; true if any came.
 bool CTerminalDisplay::CImpl::ReadAvailable() {
     if (session.TakeNewSize()) Compose();
+    TakeMessages();
     bool bAny = false;
     while (std::optional<TERMINAL_KEY> key = session.ReadKey()) {
         Take(*key);
@@ -98,8 +112,35 @@ bool CTerminalDisplay::CImpl::ReadAvailable() {
     return bAny;
 }
 
+void CTerminalDisplay::CImpl::TakeMessages() {
+    std::vector<std::string> lines = session.TakeMessages();
+    if (lines.empty()) return;
+    strMessage = Utf8ToUtf16(lines.back());
+    nMessageUntil = GetClock().NowMs() + MESSAGE_SHOWN_MS;
+    Compose();
+}
+
+bool CTerminalDisplay::CImpl::ExpireMessage(std::uint64_t nNow) {
+    if (strMessage.empty() || nNow < nMessageUntil) return false;
+    strMessage.clear();
+    nMessageUntil = NO_MESSAGE;
+    Compose();
+    return true;
+}
+
+// Ctrl+L, and a resize ncurses reports itself, draw the whole screen again from nothing.
+bool CTerminalDisplay::CImpl::TakeRepaint(const TERMINAL_KEY& key) {
+    const bool bControlL = key.kind == TERMINAL_KEY_KIND::Character && key.nCode == CONTROL_L;
+    const bool bResize = key.kind == TERMINAL_KEY_KIND::Key && key.nCode == KEY_RESIZE;
+    if (!bControlL && !bResize) return false;
+    session.Repaint();
+    Compose();
+    return true;
+}
+
 void CTerminalDisplay::CImpl::Take(const TERMINAL_KEY& key) {
     if (TakePaste(key)) return;
+    if (TakeRepaint(key)) return;
     if (key.kind != TERMINAL_KEY_KIND::Character && key.kind != TERMINAL_KEY_KIND::Key) return TakeMouse(key);
     std::optional<INPUT_EVENT> event = MeaningOf(key);
     const SURFACE_ID top = Topmost();
@@ -244,24 +285,29 @@ std::optional<INPUT_EVENT> CTerminalDisplay::WaitInput(std::uint64_t nDeadlineMs
         if (impl.onIdle && impl.onIdle()) continue;
         CClock& clock = GetClock();
         const std::uint64_t nNow = clock.NowMs();
+        if (impl.ExpireMessage(nNow)) continue;
         if (nDeadlineMs != UINT64_MAX && nNow >= nDeadlineMs) return std::nullopt;
-        // On the virtual clock time jumps to the deadline, once the terminal has nothing
+        // The wait ends at the caller's deadline, or sooner to take a message down.
+        const std::uint64_t nWake = std::min(nDeadlineMs, impl.nMessageUntil);
+        // On the virtual clock time jumps to the wake, once the terminal has nothing
         // more to say at this moment (a resize, a hang-up).
-        const bool bJump = nDeadlineMs != UINT64_MAX && clock.IsVirtual();
+        const bool bJump = nWake != UINT64_MAX && clock.IsVirtual();
         const int nTimeout = bJump ? 0
-                             : nDeadlineMs == UINT64_MAX
+                             : nWake == UINT64_MAX
                                  ? -1
-                                 : static_cast<int>(std::min<std::uint64_t>(nDeadlineMs - nNow, INT_MAX));
+                                 : static_cast<int>(std::min<std::uint64_t>(nWake - nNow, INT_MAX));
         const TERMINAL_WAIT wait = impl.session.Wait(nTimeout);
         if (bJump && wait == TERMINAL_WAIT::Timeout) {
-            clock.AdvanceTo(nDeadlineMs);
-            return std::nullopt;
+            clock.AdvanceTo(nWake);
+            if (nWake == nDeadlineMs) return std::nullopt;
+            continue;
         }
         switch (wait) {
         case TERMINAL_WAIT::HangUp:
             impl.bHungUp = true;
             break;
         case TERMINAL_WAIT::Resize: // taken with the input at the top of the loop
+        case TERMINAL_WAIT::Message:
         case TERMINAL_WAIT::Input:
         case TERMINAL_WAIT::Timeout:
             break;

@@ -2,10 +2,11 @@
 //
 // Each top-level surface is a grid of cells that the window system paints through the
 // cell painter; every Present composes the shown surfaces on the terminal, centred and
-// framed, the newest on top, with a status line (a command-bar button's tool tip, or the
-// keys to use) and refreshes it at once, so a replay shows each bracketed key as it
+// framed, the newest on top, with a status line (the newest line the program wrote to
+// its error stream, for a few seconds; else a command-bar button's tool
+// tip, or the keys to use) and refreshes it at once, so a replay shows each bracketed key as it
 // sounds. A resize composes the screen again from the surfaces' cells, without the
-// window system.
+// window system. Ctrl+L clears the terminal and draws it all again.
 //
 // Input is read only when the window system asks for it: keys go to the newest surface,
 // the pointer's presses, releases and moves too, in its pixels (the centre of the cell

@@ -1,5 +1,6 @@
 #include "platform/drivers/terminal/TerminalSession.h"
 
+#include "platform/drivers/terminal/ErrorStream.h"
 #include "platform/drivers/terminal/TerminalColours.h"
 #include "platform/drivers/terminal/TerminalSignals.h"
 
@@ -183,6 +184,7 @@ bool CTerminalSession::CImpl::Open(int fdInArg, int fdOutArg, const TERMINAL_OPT
     SetUpInput(options);
     SetUpColour();
     Arm(modes);
+    CaptureErrorStream(options.fdErrors, fdOut);
     return true;
 }
 
@@ -250,12 +252,19 @@ void CTerminalSession::CImpl::Arm(const termios& shellModes) {
 void CTerminalSession::CImpl::Close() {
     if (!pScreen) return;
     set_term(pScreen);
-    if (!strPasteOff.empty()) Send(strPasteOff.c_str());
-    if (bMotion) Send(XTERM_MOTION_OFF);
-    mousemask(0, nullptr);
-    curs_set(1);
-    endwin();
-    DisarmTerminalRestore();
+    // A way out (the exit handlers run before the drivers' destructors) may have put the
+    // terminal back already: leaving it a second time would move the cursor back over
+    // what was written since.
+    if (IsTerminalRestoreArmed()) {
+        if (!strPasteOff.empty()) Send(strPasteOff.c_str());
+        if (bMotion) Send(XTERM_MOTION_OFF);
+        mousemask(0, nullptr);
+        curs_set(1);
+        endwin();
+        DisarmTerminalRestore();
+    }
+    // After the screen is left, so what was said stays readable on the shell's screen.
+    ReleaseErrorStream();
     delscreen(pScreen);
     pScreen = nullptr;
     RemoveTerminalSignals();
@@ -380,12 +389,17 @@ std::optional<TERMINAL_KEY> CTerminalSession::ReadKey() {
 }
 
 TERMINAL_WAIT CTerminalSession::Wait(int nTimeoutMs) {
-    pollfd fds[2]{{m_pImpl->fdIn, POLLIN, 0}, {ResizeWakeFd(), POLLIN, 0}};
+    pollfd fds[3]{{m_pImpl->fdIn, POLLIN, 0}, {ResizeWakeFd(), POLLIN, 0}, {ErrorStreamFd(), POLLIN, 0}};
     const timespec timeout{nTimeoutMs / 1000, (nTimeoutMs % 1000) * 1000000L};
-    const int nReady = ppoll(fds, 2, nTimeoutMs < 0 ? nullptr : &timeout, nullptr);
+    const int nReady = ppoll(fds, fds[2].fd < 0 ? 2 : 3, nTimeoutMs < 0 ? nullptr : &timeout, nullptr);
     // Interrupted: the caller looks at its deadline again.
     if (nReady <= 0) return TERMINAL_WAIT::Timeout;
     if (fds[1].revents & POLLIN) return TERMINAL_WAIT::Resize;
+    if (fds[2].revents & POLLIN) {
+        // Read at once, so a caller that does not look at messages never spins on them.
+        DrainErrorStream();
+        return TERMINAL_WAIT::Message;
+    }
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return TERMINAL_WAIT::HangUp;
     return TERMINAL_WAIT::Input;
 }
@@ -399,3 +413,9 @@ bool CTerminalSession::TakeNewSize() {
     clearok(curscr, TRUE);
     return true;
 }
+
+void CTerminalSession::Repaint() {
+    if (IsOpen()) clearok(curscr, TRUE);
+}
+
+std::vector<std::string> CTerminalSession::TakeMessages() { return TakeErrorLines(); }

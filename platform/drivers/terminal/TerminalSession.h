@@ -3,8 +3,11 @@
 //
 // ncurses does the terminal's part: terminfo, the alternate screen, input decoding,
 // mouse reporting (xterm's SGR form where the terminal's entry says so) and colour.
-// The session never polls: Wait blocks in ppoll(2) on the terminal and the resize pipe
-// until input, a resize, the terminal's hang-up or the timeout.
+// The session never polls: Wait blocks in ppoll(2) on the terminal, the resize pipe and
+// the error stream's pipe until input, a resize, a message, the terminal's hang-up or the
+// timeout. While the session is open nothing but ncurses writes to the terminal: the
+// program's error stream, when it is the same terminal, is read by the session instead
+// (ErrorStream.h) and written out when the terminal is given back.
 #pragma once
 
 #include "platform/drivers/terminal/CellGrid.h"
@@ -13,7 +16,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 enum class TERMINAL_KEY_KIND {
     Character,    // nCode is a character
@@ -38,11 +43,13 @@ struct TERMINAL_KEY {
     int nCol{0}, nRow{0};
 };
 
-enum class TERMINAL_WAIT { Input, Resize, Timeout, HangUp };
+enum class TERMINAL_WAIT { Input, Resize, Message, Timeout, HangUp };
 
 struct TERMINAL_OPTIONS {
     // How long a lone Escape waits for the rest of a key's sequence.
     int nEscapeDelayMs{25};
+    // The program's error stream, kept off the terminal while the session is open.
+    int fdErrors{2};
 };
 
 class CTerminalSession {
@@ -76,6 +83,11 @@ public:
     TERMINAL_WAIT Wait(int nTimeoutMs);
     // Takes the terminal's new size if it was resized since the last look; true if so.
     bool TakeNewSize();
+    // The next Show clears the terminal and draws every cell again, whatever stray
+    // output did to it.
+    void Repaint();
+    // The lines written to the error stream since the last call, oldest first (UTF-8).
+    std::vector<std::string> TakeMessages();
 
 private:
     struct CImpl;

@@ -1,5 +1,7 @@
 #include "platform/drivers/terminal/TerminalSignals.h"
 
+#include "platform/drivers/terminal/ErrorStream.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -87,6 +89,7 @@ void OnStop(int) {
     if (bArmed) {
         WriteAll(g_restore.fd, g_restore.leave);
         tcsetattr(g_restore.fd, TCSANOW, &g_restore.shellModes);
+        GiveBackErrorStream();
     }
     // Stopped here, by the default action, until continued; the signal is let through
     // though this handler is running.
@@ -98,6 +101,7 @@ void OnStop(int) {
     raise(SIGTSTP);
     SetHandler(SIGTSTP, OnStop, SA_RESTART, nullptr);
     if (bArmed && g_bArmed.load()) {
+        RetakeErrorStream();
         tcsetattr(g_restore.fd, TCSANOW, &g_restore.programModes);
         WriteAll(g_restore.fd, g_restore.resume);
         WakeDriver();
@@ -145,10 +149,15 @@ void ArmTerminalRestore(const TERMINAL_RESTORE& restore) {
 
 void DisarmTerminalRestore() { g_bArmed.store(false); }
 
+bool IsTerminalRestoreArmed() { return g_bArmed.load(); }
+
 void RestoreTerminal() {
-    if (!g_bArmed.exchange(false)) return;
-    WriteAll(g_restore.fd, g_restore.leave);
-    tcsetattr(g_restore.fd, TCSANOW, &g_restore.shellModes);
+    if (g_bArmed.exchange(false)) {
+        WriteAll(g_restore.fd, g_restore.leave);
+        tcsetattr(g_restore.fd, TCSANOW, &g_restore.shellModes);
+    }
+    // Once the screen is the shell's again, what the program said is written there.
+    GiveBackErrorStream();
 }
 
 int ResizeWakeFd() { return g_wakePipe[0]; }

@@ -6,7 +6,8 @@
 // is reset to the default on entry and the signal raised again. A handler may only make
 // async-signal-safe calls, so the bytes that undo the session (mouse reporting off,
 // cursor shown, alternate screen left) are prepared while it starts and written with
-// write(2), and the saved terminal modes are put back with tcsetattr(3). An exit that
+// write(2), and the saved terminal modes are put back with tcsetattr(3); then the error
+// stream goes back to the terminal with what was said on it (ErrorStream.h). An exit that
 // skips destructors restores through atexit as well. Each restore happens once.
 //
 // A stop from the terminal (Ctrl+Z, SIGTSTP) puts the terminal back the same way, then
@@ -38,6 +39,8 @@ struct TERMINAL_RESTORE {
 void ArmTerminalRestore(const TERMINAL_RESTORE& restore);
 // The session has been closed the ordinary way: nothing is left to restore.
 void DisarmTerminalRestore();
+// Whether a way out would still restore: false once one has.
+bool IsTerminalRestoreArmed();
 // Async-signal-safe; does nothing unless armed, and disarms.
 void RestoreTerminal();
 
