@@ -45,6 +45,7 @@ struct CTerminalDisplay::CImpl {
     std::vector<SURFACE_PLACE> places; // where the last screen put each shown surface
     bool bTooSmall{false};
     bool bHungUp{false};
+    bool bRepaint{false}; // asked for since the last read
     bool bPasting{false};
     std::u16string strPasted;
     std::u16string strClipboard;
@@ -109,6 +110,12 @@ bool CTerminalDisplay::CImpl::ReadAvailable() {
         Take(*key);
         bAny = true;
     }
+    // However many came together (a held Ctrl+L repeats), the screen is drawn once.
+    if (bRepaint) {
+        bRepaint = false;
+        session.Repaint();
+        Compose();
+    }
     return bAny;
 }
 
@@ -133,8 +140,7 @@ bool CTerminalDisplay::CImpl::TakeRepaint(const TERMINAL_KEY& key) {
     const bool bControlL = key.kind == TERMINAL_KEY_KIND::Character && key.nCode == CONTROL_L;
     const bool bResize = key.kind == TERMINAL_KEY_KIND::Key && key.nCode == KEY_RESIZE;
     if (!bControlL && !bResize) return false;
-    session.Repaint();
-    Compose();
+    bRepaint = true;
     return true;
 }
 
