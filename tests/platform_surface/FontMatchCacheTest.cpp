@@ -480,6 +480,8 @@ TEST_F(FontCacheOverMatchCache, TheCheckWhenIdleLeavesACurrentCacheAsItIsAndNewT
     CFontCache plain, warm;
     warm.UseMatchCache(File());
     Draw(warm);
+    // A line only measured (as a layout measures words) is not one to keep.
+    EXPECT_EQ(warm.TextWidth(DIALOG_FONT, u"measured"), plain.TextWidth(DIALOG_FONT, u"measured"));
     warm.OnIdle();
     warm.OnIdle();
     EXPECT_EQ(warm.FontconfigLookups(), 1); // the one check

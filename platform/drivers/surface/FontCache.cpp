@@ -31,6 +31,9 @@ FONT_METRICS ScaleMetrics(const FONT_METRICS& base, int nDpi) {
     return FONT_METRICS{scale(base.nAveCharWidth), scale(base.nHeight)};
 }
 
+// Lines recorded before the first idle moment, at most: a first frame draws far fewer.
+constexpr std::size_t MAX_RECORDED_RUNS = 256;
+
 TEXT_RUN RunOf(CFontFace& font, const std::string& utf8) {
     return TEXT_RUN{font.TextWidth(utf8), font.Render(utf8)};
 }
@@ -59,7 +62,7 @@ int CFontCache::GetLineHeight(const FONT_SPEC& spec) { return Find(spec).used.nL
 
 int CFontCache::TextWidth(const FONT_SPEC& spec, std::u16string_view text) {
     if (text.empty()) return 0;
-    if (const TEXT_RUN* pRun = RecordedRun(spec, text)) return pRun->nWidth;
+    if (const TEXT_RUN* pRun = RecordedRun(spec, text, false)) return pRun->nWidth;
     CFontFace* pFont =
         Face(MatchKey(FONT_KEY{std::u16string(spec.face), spec.nPointSize, spec.nWeight}), Find(spec));
     return pFont ? pFont->TextWidth(Utf16ToUtf8(text)) : 0;
@@ -67,7 +70,7 @@ int CFontCache::TextWidth(const FONT_SPEC& spec, std::u16string_view text) {
 
 TEXT_COVERAGE CFontCache::Render(const FONT_SPEC& spec, std::u16string_view text) {
     if (text.empty()) return {};
-    if (const TEXT_RUN* pRun = RecordedRun(spec, text)) return pRun->coverage;
+    if (const TEXT_RUN* pRun = RecordedRun(spec, text, true)) return pRun->coverage;
     CFontFace* pFont =
         Face(MatchKey(FONT_KEY{std::u16string(spec.face), spec.nPointSize, spec.nWeight}), Find(spec));
     return pFont ? pFont->Render(Utf16ToUtf8(text)) : TEXT_COVERAGE{};
@@ -153,27 +156,33 @@ std::optional<FONT_MATCH> CFontCache::Resolve(const FONT_MATCH_KEY& key, std::un
     return match;
 }
 
-// A line drawn before the first idle moment, kept to be saved: the match cache's, or
-// drawn now. nullptr without a match cache, once idle (other lines are drawn as they
-// come), or without a font.
-const TEXT_RUN* CFontCache::RecordedRun(const FONT_SPEC& spec, std::u16string_view text) {
+// A line measured (and with bDrawn, drawn) before the first idle moment, recorded: the
+// match cache's, or measured and drawn now. nullptr without a match cache, once idle
+// (other lines are drawn as they come), past a sane number of lines, or without a font.
+const TEXT_RUN* CFontCache::RecordedRun(const FONT_SPEC& spec, std::u16string_view text, bool bDrawn) {
     const FONT_KEY fontKey{std::u16string(spec.face), spec.nPointSize, spec.nWeight};
     TEXT_RUN_KEY key{MatchKey(fontKey), Utf16ToUtf8(text)};
-    if (auto it = m_runs.find(key); it != m_runs.end()) return &it->second.used;
-    if (!m_pMatchCache || m_bIdle) return nullptr;
+    auto it = m_runs.find(key);
+    if (it != m_runs.end() && (it->second.bDrawn || !bDrawn)) return &it->second.used;
+    if (!m_pMatchCache || m_bIdle || (it == m_runs.end() && m_runs.size() >= MAX_RECORDED_RUNS))
+        return nullptr;
     CEntry& entry = Find(spec);
-    CRun run;
-    if (const std::optional<TEXT_RUN> cached =
-            entry.bFromMatchCache ? m_pMatchCache->FindRun(key) : std::nullopt) {
-        run.used = run.kept = *cached;
-        run.bFromMatchCache = true;
-    } else {
-        CFontFace* pFont = Face(key.font, entry);
-        if (!pFont) return nullptr;
-        run.used = run.kept = RunOf(*pFont, key.strText);
-        m_bUnsaved = true;
+    if (it == m_runs.end()) {
+        if (const std::optional<TEXT_RUN> cached =
+                entry.bFromMatchCache ? m_pMatchCache->FindRun(key) : std::nullopt) {
+            const CRun run{*cached, *cached, true, true};
+            return &m_runs.emplace(std::move(key), run).first->second.used;
+        }
     }
-    return &m_runs.emplace(std::move(key), std::move(run)).first->second.used;
+    CFontFace* pFont = Face(key.font, entry);
+    if (!pFont) return nullptr;
+    CRun& run = it != m_runs.end() ? it->second : m_runs[key];
+    run.used.nWidth = pFont->TextWidth(key.strText);
+    if (bDrawn) run.used.coverage = pFont->Render(key.strText);
+    run.kept = run.used;
+    run.bDrawn = bDrawn;
+    m_bUnsaved = m_bUnsaved || bDrawn;
+    return &run.used;
 }
 
 // A font from the match cache against what fontconfig says now. Where they differ, the
@@ -238,6 +247,7 @@ void CFontCache::Save() {
         if (entry.bMatched && !entry.kept.strFile.empty()) matches[MatchKey(key)] = entry.kept;
     TEXT_RUNS runs;
     for (const auto& [key, run] : m_runs) {
+        if (!run.bDrawn) continue;
         auto it = matches.find(key.font);
         auto entry =
             m_entries.find(FONT_KEY{Utf8ToUtf16(key.font.strFace), key.font.nPointSize, key.font.nWeight});

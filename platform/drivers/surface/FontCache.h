@@ -86,11 +86,15 @@ private:
         bool bFromMatchCache{false}; // whether it came from there
         bool bChecked{false};        // against fontconfig, when it did
     };
+    // A line measured, and maybe drawn, before the first OnIdle. Only drawn lines are
+    // kept in the match cache: a line only measured (to lay out others) keeps its width
+    // for this run alone.
     struct CRun {
         TEXT_RUN used;
         TEXT_RUN kept;
-        bool bFromMatchCache{false};
-        bool bChecked{false};
+        bool bDrawn{false};          // used.coverage is the line's
+        bool bFromMatchCache{false}; // whether it came from there
+        bool bChecked{false};        // against FreeType, when it did
     };
 
     FONT_MATCH_KEY MatchKey(const FONT_KEY& key) const;
@@ -99,7 +103,7 @@ private:
     CFontFace* Face(const FONT_MATCH_KEY& key, CEntry& entry);
     std::unique_ptr<CFontFace> OpenFile(const std::string& strFile, int nIndex, int nPointSize, int nDpi);
     std::optional<FONT_MATCH> Resolve(const FONT_MATCH_KEY& key, std::unique_ptr<CFontFace>* ppOpen);
-    const TEXT_RUN* RecordedRun(const FONT_SPEC& spec, std::u16string_view text);
+    const TEXT_RUN* RecordedRun(const FONT_SPEC& spec, std::u16string_view text, bool bDrawn);
     void Check(const FONT_MATCH_KEY& key, CEntry& entry);
     void Check(const TEXT_RUN_KEY& key, CRun& run);
     void Save();
