@@ -1,6 +1,7 @@
 // Drawing on a surface: rectangles and images pixel by pixel within the clip
 // rectangle, text as the font's coverage of each pixel composited over the surface.
 #include "platform/drivers/surface/SurfacePainter.h"
+#include "platform/window/CenterLines.h"
 
 #include "platform/drivers/surface/FontCache.h"
 #include "platform/resource/Dib.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr char16_t CARRIAGE_RETURN = u'\r';
-constexpr char16_t LINE_FEED = u'\n';
 constexpr int OPAQUE = 255;
 
 RECT Intersect(const RECT& a, const RECT& b) {
@@ -27,21 +26,6 @@ std::uint32_t Pack(COLOR c) { return (std::uint32_t(c.r) << 16) | (std::uint32_t
 
 BYTE Mix(BYTE below, BYTE above, int nAlpha) {
     return BYTE((above * nAlpha + below * (OPAQUE - nAlpha) + 127) / 255);
-}
-
-// The lines of CenterLines text: each carriage return (with the line feed that may
-// follow it) ends one.
-std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
-    std::vector<std::u16string_view> lines;
-    std::size_t nStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != CARRIAGE_RETURN) continue;
-        lines.push_back(text.substr(nStart, i - nStart));
-        if (i + 1 < text.size() && text[i + 1] == LINE_FEED) ++i;
-        nStart = i + 1;
-    }
-    lines.push_back(text.substr(nStart));
-    return lines;
 }
 
 } // namespace
@@ -117,7 +101,7 @@ void CSurfacePainter::Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN 
         return;
     case TEXT_ALIGN::CenterLines: {
         int y = rc.top;
-        for (std::u16string_view line : SplitLines(text)) {
+        for (std::u16string_view line : SplitCenterLines(text)) {
             TextLine(rcClip, rc.left + (nWidth - TextWidth(line, font)) / 2, y, line, font, color);
             y += nLineHeight;
         }

@@ -1,4 +1,5 @@
 #include "platform/drivers/terminal/CellPainter.h"
+#include "platform/window/CenterLines.h"
 
 #include "platform/drivers/terminal/CodePoints.h"
 #include "platform/drivers/terminal/CommandBarLabels.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr char16_t CARRIAGE_RETURN = u'\r';
-constexpr char16_t LINE_FEED = u'\n';
 constexpr char32_t UPPER_HALF = U'\u2580';
 constexpr char32_t LOWER_HALF = U'\u2584';
 constexpr char32_t FULL_BLOCK = U'\u2588';
@@ -67,19 +66,6 @@ int CellWidth(char32_t ch) {
     if (ch < 0x7F) return 1;
     const int nWidth = ::wcwidth(static_cast<wchar_t>(ch));
     return nWidth < 0 ? 1 : nWidth;
-}
-
-std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
-    std::vector<std::u16string_view> lines;
-    std::size_t nStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != CARRIAGE_RETURN) continue;
-        lines.push_back(text.substr(nStart, i - nStart));
-        if (i + 1 < text.size() && text[i + 1] == LINE_FEED) ++i;
-        nStart = i + 1;
-    }
-    lines.push_back(text.substr(nStart));
-    return lines;
 }
 
 // The arms of a box's edge cell at (nCol, nRow).
@@ -227,7 +213,7 @@ void CCellPainter::Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN ali
     if (area.IsEmpty()) return;
     if (align == TEXT_ALIGN::CenterLines) {
         int nRow = area.rows.nFirst;
-        for (std::u16string_view line : SplitLines(text)) {
+        for (std::u16string_view line : SplitCenterLines(text)) {
             if (!area.rows.Contains(nRow)) break;
             TextLine(nRow++, area.cols, line, true, color);
         }
