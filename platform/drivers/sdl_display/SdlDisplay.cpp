@@ -82,6 +82,7 @@ struct CSdlDisplay::CImpl {
     _XDisplay* pXDisplay{nullptr}; // SDL's X connection, waited on directly (X11Connection.h)
 
     ~CImpl() {
+        if (!windows.empty()) GiveFocusBack(windows.begin()->second.pWindow);
         for (auto& [id, record] : windows)
             Release(record);
         SDL_FreeSurface(pIcon);
@@ -187,7 +188,7 @@ SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, i
 void CSdlDisplay::ShowSurface(SURFACE_ID id) {
     CWindowRecord* pRecord = m_pImpl->Find(id);
     if (!pRecord || pRecord->bShown) return;
-    SDL_ShowWindow(pRecord->pWindow);
+    ShowWindow(pRecord->pWindow);
     pRecord->bShown = true;
     // Whatever was painted before the window was shown appears with it.
     if (pRecord->bPainted) m_pImpl->Show(*pRecord);
@@ -210,6 +211,7 @@ bool CSdlDisplay::DisplayFailed() const { return m_pImpl->bFailed; }
 void CSdlDisplay::DestroySurface(SURFACE_ID id) {
     auto it = m_pImpl->windows.find(id);
     if (it == m_pImpl->windows.end()) return;
+    if (m_pImpl->windows.size() == 1) GiveFocusBack(it->second.pWindow);
     CImpl::Release(it->second);
     m_pImpl->windows.erase(it);
 }

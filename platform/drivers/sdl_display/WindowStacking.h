@@ -1,5 +1,6 @@
-// How a window stands among the desktop's windows: a modal dialog over its owner, and a
-// window brought to the front with the keyboard.
+// How a window stands among the desktop's windows: a modal dialog over its owner, a
+// window brought to the front with the keyboard, and the keyboard handed back when the
+// program's windows go.
 #pragma once
 
 struct SDL_Window;
@@ -9,7 +10,17 @@ struct SDL_Window;
 // it above its owner and treats it as the dialog it is.
 void MakeModalFor(SDL_Window* pModal, SDL_Window* pOwner);
 
+// Shows a window. Under a bare X server SDL gives it the focus too, and the program
+// notes first where the focus was (see GiveFocusBack).
+void ShowWindow(SDL_Window* pWindow);
+
 // Raises a shown window and gives it the keyboard: through the window manager where
 // there is one; under a bare X server, by setting the input focus, which otherwise goes
 // nowhere once the window that had it is destroyed.
 void ActivateWindow(SDL_Window* pWindow);
+
+// Before the program's last window is destroyed: under a bare X server, the focus goes
+// back to the window that had it before the program took it (or, when that one is gone
+// or there was none, to whichever window the pointer is in), so the keyboard is not left
+// dead once the program ends. Nothing happens where a window manager keeps the focus.
+void GiveFocusBack(SDL_Window* pLastWindow);
