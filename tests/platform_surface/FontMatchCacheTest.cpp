@@ -15,8 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cctype>
@@ -70,6 +74,12 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
     const std::size_t nAt = text.find(from);
     ASSERT_NE(nAt, std::string::npos) << from;
     text.replace(nAt, from.size(), to);
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    for (std::size_t nAt = text.find(from); nAt != std::string::npos; nAt = text.find(from, nAt + to.size()))
+        text.replace(nAt, from.size(), to);
 }
 
 // An environment variable set for one scope and put back afterwards.
@@ -443,6 +453,23 @@ protected:
         EXPECT_EQ(a.nLineHeight, b.nLineHeight);
     }
 
+    // The next start draws what fontconfig and FreeType draw; the one after it, from the
+    // cache that start wrote, draws it without either. (A cache rewritten for a font that
+    // changed holds no lines yet: the next start asks fontconfig for the font to draw them.)
+    void ExpectNextStartsRight(const DRAWING& expected) {
+        {
+            CFontCache next;
+            next.UseMatchCache(File());
+            ExpectSame(Draw(next), expected);
+            next.OnIdle();
+        }
+        CFontCache after;
+        after.UseMatchCache(File());
+        ExpectSame(Draw(after), expected);
+        EXPECT_EQ(after.FontconfigLookups(), 0);
+        EXPECT_EQ(after.FontFilesOpened(), 0);
+    }
+
     CTempFolder m_folder;
 };
 
@@ -508,10 +535,8 @@ TEST_F(FontCacheOverMatchCache, TheCheckRewritesACacheFontconfigContradictsAndKe
     fooled.OnIdle();
     EXPECT_EQ(fooled.GetMetrics(DIALOG_FONT).nHeight, 50); // the window keeps its layout
 
-    CFontCache plain, next;
-    next.UseMatchCache(File());
-    ExpectSame(Draw(next), Draw(plain));
-    EXPECT_EQ(next.FontconfigLookups(), 0);
+    CFontCache plain;
+    ExpectNextStartsRight(Draw(plain));
 }
 
 TEST_F(FontCacheOverMatchCache, ALineTheCacheHoldsWrongIsDrawnRightOnceCheckedAndRewritten) {
@@ -556,10 +581,7 @@ TEST_F(FontCacheOverMatchCache, ACacheNamingAFileThatIsNoFontFallsBackToFontconf
     EXPECT_NE(std::count(drawn.pixels.begin(), drawn.pixels.end(), expected.pixels[0]), drawn.pixels.size());
     EXPECT_EQ(fonts.FontconfigLookups(), 1);
     fonts.OnIdle();
-    CFontCache next;
-    next.UseMatchCache(File());
-    ExpectSame(Draw(next), expected);
-    EXPECT_EQ(next.FontconfigLookups(), 0);
+    ExpectNextStartsRight(expected);
 }
 
 TEST_F(FontCacheOverMatchCache, WhatFontconfigReadsIsWatched) {
@@ -594,5 +616,142 @@ TEST_F(FontCacheOverMatchCache, WhatFontconfigReadsIsWatched) {
     SetTime(fonts, 1600000000);
     EXPECT_FALSE(CFontMatchCache(File()).Find(DIALOG_KEY));
 }
+
+// Cache files made to pass every check of their own (the checksum fits), naming what no
+// font cache may make the program open, or lying in a folder that is not the user's
+// alone. Each start draws what fontconfig and FreeType draw, opens nothing the file
+// names, and a file the start may write is rewritten right for the next one.
+struct CRAFTED_CACHE {
+    const char* pszName;
+    // Done to a cache a start has just written; returns what must never be opened (or
+    // nothing, when the cache file itself is what must not be used).
+    std::function<fs::path(const fs::path& root, const fs::path& file)> craft;
+    bool bRewritten; // whether the start rewrites the file, or leaves it alone
+};
+
+// The font lines of the file name planted instead of fontconfig's file, in planted's
+// own state, with the checksum made to fit.
+fs::path PlantFont(const fs::path& file, const fs::path& planted) {
+    const std::optional<FONT_FILE> font = MatchFontFile("Tahoma", FW_NORMAL);
+    EXPECT_TRUE(font);
+    if (!font) return planted;
+    EditAndResum(file, [&](std::string& s) {
+        ReplaceAll(s, " " + font->strFile + " ", " " + planted.string() + " ");
+        ReplaceAll(s, " " + WatchState(font->strFile) + "\n", " " + WatchState(planted.string()) + "\n");
+    });
+    return planted;
+}
+
+const CRAFTED_CACHE CRAFTED_CACHES[] = {
+    {"a pipe named as the font",
+     [](const fs::path& root, const fs::path& file) {
+         EXPECT_EQ(mkfifo((root / "font.ttf").c_str(), 0600), 0);
+         return PlantFont(file, root / "font.ttf");
+     },
+     true},
+    {"a device named as the font",
+     [](const fs::path& root, const fs::path& file) {
+         EXPECT_EQ(mknod((root / "font.ttf").c_str(), S_IFCHR | 0600, makedev(1, 5)), 0); // as /dev/zero
+         return PlantFont(file, root / "font.ttf");
+     },
+     true},
+    {"a font file fontconfig does not list",
+     [](const fs::path& root, const fs::path& file) {
+         // A real font, so only the list can tell it from fontconfig's.
+         fs::copy_file(MatchFontFile("Tahoma", FW_NORMAL).value_or(FONT_FILE{}).strFile, root / "font.ttf");
+         return PlantFont(file, root / "font.ttf");
+     },
+     true},
+    {"a file that is no font and not listed",
+     [](const fs::path& root, const fs::path& file) {
+         WriteText(root / "secret", "not for the program's eyes\n");
+         return PlantFont(file, root / "secret");
+     },
+     true},
+    {"a folder owned by another user, writable by all",
+     [](const fs::path&, const fs::path& file) {
+         EXPECT_EQ(chown(file.parent_path().c_str(), 65534, 65534), 0);
+         fs::permissions(file.parent_path(), fs::perms(0777));
+         return fs::path();
+     },
+     false},
+    {"a folder of ours writable by others",
+     [](const fs::path&, const fs::path& file) {
+         fs::permissions(file.parent_path(), fs::perms(0777));
+         return fs::path();
+     },
+     false},
+    {"a link to a folder holding a good cache",
+     [](const fs::path& root, const fs::path& file) {
+         fs::rename(file.parent_path(), root / "elsewhere");
+         fs::create_directory_symlink(root / "elsewhere", file.parent_path());
+         return fs::path();
+     },
+     false},
+};
+
+class CraftedCaches : public FontCacheOverMatchCache, public ::testing::WithParamInterface<CRAFTED_CACHE> {
+protected:
+    // A start that opens a pipe waiting for a writer would never end: the alarm ends
+    // the suite at once instead, saying why.
+    static void OnAlarm(int) {
+        static const char MESSAGE[] = "a start from a crafted font cache hung\n";
+        (void)!write(STDERR_FILENO, MESSAGE, sizeof MESSAGE - 1);
+        _exit(1);
+    }
+    void SetUp() override {
+        std::signal(SIGALRM, OnAlarm);
+        alarm(60);
+    }
+    void TearDown() override {
+        alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+    }
+};
+
+TEST_P(CraftedCaches, StartNormallyOpenNothingTheFileNamesAndAreRewrittenWhereTheyMayBe) {
+    CFontCache plain;
+    const DRAWING expected = Draw(plain);
+    {
+        CFontCache cold;
+        cold.UseMatchCache(File());
+        Draw(cold);
+        cold.OnIdle();
+    }
+    const fs::path planted = GetParam().craft(m_folder.Path(), File());
+    const fs::path watched = planted.empty() ? fs::path(File()) : planted;
+    const std::string strBefore = ReadText(File());
+    const int notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(notify, 0);
+    ASSERT_GE(inotify_add_watch(notify, watched.c_str(), IN_OPEN | IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF), 0);
+
+    CFontCache start;
+    start.UseMatchCache(File());
+    ExpectSame(Draw(start), expected);
+    start.OnIdle();
+    ExpectSame(Draw(start), expected);
+    if (!planted.empty()) EXPECT_EQ(start.FontFilesOpened(), 1) << "fontconfig's file, to check the cache";
+
+    if (GetParam().bRewritten) {
+        EXPECT_NE(ReadText(File()), strBefore);
+        ExpectNextStartsRight(expected);
+    } else {
+        EXPECT_EQ(start.FontconfigLookups(), 1) << "the file is not used";
+    }
+    // The planted file was never opened; a cache in a folder not ours alone was neither
+    // read nor written (a rewritten file is a new one, renamed over the watched one).
+    char events[4096];
+    EXPECT_LT(read(notify, events, sizeof events), 0) << "opened or changed: " << watched;
+    close(notify);
+    if (!GetParam().bRewritten) EXPECT_EQ(ReadText(File()), strBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crafted, CraftedCaches, ::testing::ValuesIn(CRAFTED_CACHES),
+                         [](const ::testing::TestParamInfo<CRAFTED_CACHE>& info) {
+                             std::string strName;
+                             for (const char* p = info.param.pszName; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) strName += *p;
+                             return strName;
+                         });
 
 } // namespace

@@ -106,18 +106,13 @@ CFontCache::CEntry CFontCache::Open(const FONT_MATCH_KEY& key) {
     return entry;
 }
 
-// The entry's font, opened on first use. Should the match cache's file not open after
-// all, fontconfig's match is drawn with, in the measures already given out.
+// The entry's font, opened on first use. A match taken from the match cache is never
+// opened by the name the file gives: nothing in that file chooses what is opened. It is
+// checked against fontconfig first, and fontconfig's file is drawn with, in the measures
+// already given out.
 CFontFace* CFontCache::Face(const FONT_MATCH_KEY& key, CEntry& entry) {
     if (entry.pFont || entry.bOpenFailed || !entry.bMatched) return entry.pFont.get();
-    entry.pFont = OpenFile(entry.used.strFile, entry.used.nIndex, key.nPointSize, key.nDpi);
-    if (!entry.pFont && entry.bFromMatchCache) {
-        // The cache is rewritten with what fontconfig gave, or without the font.
-        const std::optional<FONT_MATCH> fresh = Resolve(key, &entry.pFont);
-        entry.kept = fresh.value_or(FONT_MATCH{});
-        entry.bChecked = m_bUnsaved = true;
-        if (!fresh) m_pMatchCache->Forget(key);
-    }
+    if (entry.bFromMatchCache && !entry.bChecked) Check(key, entry);
     entry.bOpenFailed = !entry.pFont;
     return entry.pFont.get();
 }
@@ -131,7 +126,7 @@ std::unique_ptr<CFontFace> CFontCache::OpenFile(const std::string& strFile, int 
     }
     if (!m_library) return nullptr;
     ++m_nFilesOpened;
-    return CFontFace::Open(m_library, strFile, nIndex, nPointSize, unsigned(nDpi));
+    return CFontFace::Open(m_library, CFontFile::Open(strFile), nIndex, nPointSize, unsigned(nDpi));
 }
 
 // fontconfig's match for the key, measured. With ppOpen, the font is left open there at
@@ -185,12 +180,14 @@ const TEXT_RUN* CFontCache::RecordedRun(const FONT_SPEC& spec, std::u16string_vi
     return &run.used;
 }
 
-// A font from the match cache against what fontconfig says now. Where they differ, the
-// cache is rewritten for the next start; the font in use stays, so the window keeps the
-// look it was laid out with.
+// A font from the match cache against what fontconfig says now: the same file (by its
+// path and its state, which the cache's lookup compared with the file's now), face and
+// measures. Where they differ, the cache is rewritten for the next start; the measures in
+// use stay, so the window keeps the look it was laid out with, but what is drawn from here
+// on is drawn with fontconfig's file, opened here.
 void CFontCache::Check(const FONT_MATCH_KEY& key, CEntry& entry) {
     entry.bChecked = true;
-    const std::optional<FONT_MATCH> fresh = Resolve(key, nullptr);
+    const std::optional<FONT_MATCH> fresh = Resolve(key, entry.pFont ? nullptr : &entry.pFont);
     if (fresh && *fresh == entry.kept) return;
     m_bUnsaved = true;
     if (fresh) {

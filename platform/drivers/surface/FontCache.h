@@ -15,11 +15,13 @@
 // themselves, is most of what a start spends on text, so a display may keep a match
 // cache (FontMatchCache.h): while nothing it depends on has changed, a font's match and
 // measures come from there without fontconfig, and the lines of text the first frame
-// draws (until the first OnIdle) come from there without FreeType; the font file opens
-// only when some other text is drawn. Once the program is idle, each font and line taken
-// from the cache is checked against fontconfig and FreeType, and the cache rewritten when
-// they differ, for the next start; what is on screen stays as it is, as a program's
-// fonts do when the machine's fonts change under it. (Loading fontconfig on a thread of
+// draws (until the first OnIdle) come from there without FreeType. Nothing the cache's
+// file says chooses a file to open: a font is opened only as fontconfig names it, so
+// fontconfig is asked as soon as a font from the cache must draw some other text. Once
+// the program is idle, each font and line taken from the cache is checked against
+// fontconfig and FreeType, and the cache rewritten when they differ, for the next start;
+// what is on screen stays as it is, as a program's fonts do when the machine's fonts
+// change under it. (Loading fontconfig on a thread of
 // its own beside the display's opening was tried: once a process has a second thread,
 // every stdio call locks, and the X library reads its compose table a character at a
 // time, so the display opened slower by more than the fonts took.)

@@ -88,6 +88,7 @@ void Cover(BYTE& target, BYTE value) { target = static_cast<BYTE>(target | value
 } // namespace
 
 struct CFontFace::CImpl {
+    std::unique_ptr<CFontFile> pFile; // the bytes the face reads, released after it
     FT_Face face{nullptr};
     hb_font_t* pShaper{nullptr};
     int nAscent{0};
@@ -170,11 +171,14 @@ CFontFace::CFontFace(std::unique_ptr<CImpl> pImpl) : m_pImpl(std::move(pImpl)) {
 
 CFontFace::~CFontFace() = default;
 
-std::unique_ptr<CFontFace> CFontFace::Open(FT_Library library, const std::string& file, int nIndex,
+std::unique_ptr<CFontFace> CFontFace::Open(FT_Library library, std::unique_ptr<CFontFile> pFile, int nIndex,
                                            int nPointSize, unsigned nDpi) {
     auto pImpl = std::make_unique<CImpl>();
     // A library handle means FreeType is loaded; the shaper must be too.
-    if (!library || !HarfBuzz() || Ft().FT_New_Face(library, file.c_str(), nIndex, &pImpl->face) != 0)
+    if (!library || !pFile || !HarfBuzz()) return nullptr;
+    pImpl->pFile = std::move(pFile);
+    if (Ft().FT_New_Memory_Face(library, pImpl->pFile->Bytes(), FT_Long(pImpl->pFile->Size()), nIndex,
+                                &pImpl->face) != 0)
         return nullptr;
     FT_Face face = pImpl->face;
     SelectUnicodeMap(face);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/drivers/surface/FontFile.h"
 
 #include <memory>
 #include <string>
@@ -25,9 +26,9 @@ struct TEXT_COVERAGE {
 
 class CFontFace {
 public:
-    // Face nIndex of file at nPointSize points and nDpi dots per inch; nullptr when the
-    // file cannot be read as a font at that size.
-    static std::unique_ptr<CFontFace> Open(FT_Library library, const std::string& file, int nIndex,
+    // Face nIndex of the file at nPointSize points and nDpi dots per inch; nullptr when
+    // the file cannot be read as a font at that size. The face keeps the file.
+    static std::unique_ptr<CFontFace> Open(FT_Library library, std::unique_ptr<CFontFile> pFile, int nIndex,
                                            int nPointSize, unsigned nDpi);
     ~CFontFace();
     CFontFace(const CFontFace&) = delete;

@@ -19,7 +19,7 @@ template <typename TCall> bool Bind(void* pLibrary, const char* pszName, TCall& 
 #define BIND(calls, name) Bind(pLibrary, #name, calls.name)
 
 bool BindFreeType(void* pLibrary, FREETYPE_CALLS& ft) {
-    return BIND(ft, FT_Init_FreeType) && BIND(ft, FT_Done_FreeType) && BIND(ft, FT_New_Face) &&
+    return BIND(ft, FT_Init_FreeType) && BIND(ft, FT_Done_FreeType) && BIND(ft, FT_New_Memory_Face) &&
            BIND(ft, FT_Done_Face) && BIND(ft, FT_Set_Charmap) && BIND(ft, FT_Set_Char_Size) &&
            BIND(ft, FT_Select_Size) && BIND(ft, FT_Load_Glyph) && BIND(ft, FT_Render_Glyph) &&
            BIND(ft, FT_MulFix);
@@ -86,7 +86,7 @@ const FONTCONFIG_CALLS* Fontconfig() {
 std::vector<std::string> FontLibraryFiles() {
     std::vector<std::string> files;
     if (const FREETYPE_CALLS* pFreeType = FreeType())
-        AddFileOf(files, reinterpret_cast<const void*>(pFreeType->FT_New_Face));
+        AddFileOf(files, reinterpret_cast<const void*>(pFreeType->FT_New_Memory_Face));
     if (const HARFBUZZ_CALLS* pHarfBuzz = HarfBuzz())
         AddFileOf(files, reinterpret_cast<const void*>(pHarfBuzz->hb_shape));
     if (const FONTCONFIG_CALLS* pFontconfig = Fontconfig())

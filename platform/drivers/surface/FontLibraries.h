@@ -22,7 +22,7 @@
 struct FREETYPE_CALLS {
     decltype(&::FT_Init_FreeType) FT_Init_FreeType{nullptr};
     decltype(&::FT_Done_FreeType) FT_Done_FreeType{nullptr};
-    decltype(&::FT_New_Face) FT_New_Face{nullptr};
+    decltype(&::FT_New_Memory_Face) FT_New_Memory_Face{nullptr};
     decltype(&::FT_Done_Face) FT_Done_Face{nullptr};
     decltype(&::FT_Set_Charmap) FT_Set_Charmap{nullptr};
     decltype(&::FT_Set_Char_Size) FT_Set_Char_Size{nullptr};

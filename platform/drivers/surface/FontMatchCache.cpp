@@ -12,6 +12,13 @@
 //          and its bytes in hex ("-" for none)
 //     sum 9b1f0c2d4e5a6b7c                  FNV-1a of every byte before this line
 //
+// The checksum only guards against damage (a file cut short or garbled): anyone who can
+// write the file can write a fitting one. So nothing in the file chooses what is opened:
+// a font is drawn from it before the check but opened only as fontconfig names it (see
+// CFontCache), a font line counts only while its path is a regular file in the state the
+// line records, and the file and its folder are taken only when they are the user's own,
+// writable by no one else and no symbolic link.
+//
 // Fields are separated by one space. Strings are written with every byte outside printable
 // ASCII, the space and '%' as %XX (upper-case hex), and the empty string as a lone '%',
 // so any path or value fits on its line and each has exactly one spelling. The lines come
@@ -239,16 +246,33 @@ bool ParseRun(const std::vector<std::string_view>& fields, FONT_MATCH_RECORD& re
     return record.runs.emplace(TEXT_RUN_KEY{*font, *text}, run).second;
 }
 
+// Whether what fstat gave is ours and writable by no one else.
+bool IsOwnOnly(const struct stat& st) {
+    return st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The folder of the file, opened without following a link, when it is a folder of ours
+// that no one else may write; -1 otherwise. Everything in it is then reached through
+// the descriptor, so the folder looked at is the one read and written.
+int OpenOwnFolder(const std::string& strFolder) {
+    const int fd = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && IsOwnOnly(st)) return fd;
+    close(fd);
+    return -1;
+}
+
 // The whole file, when it is a regular file of ours that no one else may write and of
 // a sane size. Opened without blocking and without following a link, so a pipe or a
 // device put in its place is refused rather than waited on.
-std::optional<std::string> ReadOwnFile(const std::string& strPath) {
-    const int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+std::optional<std::string> ReadOwnFile(int folder, const std::string& strName) {
+    const int fd = openat(folder, strName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::optional<std::string> text;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-        (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && std::size_t(st.st_size) <= MAX_FILE_BYTES) {
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && IsOwnOnly(st) &&
+        std::size_t(st.st_size) <= MAX_FILE_BYTES) {
         std::string strBytes(std::size_t(st.st_size) + 1, '\0');
         std::size_t nHave = 0;
         ssize_t nRead = 0;
@@ -268,6 +292,7 @@ bool MakeFolder(const std::string& strPath) {
 }
 
 std::string Parent(const std::string& strPath) { return strPath.substr(0, strPath.rfind('/')); }
+std::string NameOf(const std::string& strPath) { return strPath.substr(strPath.rfind('/') + 1); }
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -279,16 +304,34 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Writes bytes to a new file beside strPath and renames it over strPath.
-bool ReplaceFile(const std::string& strPath, std::string_view bytes) {
-    std::string strTemp = strPath + ".XXXXXX";
-    const int fd = mkstemp(strTemp.data());
+// A new file beside strName in the folder, owner only, and its name; -1 when none can be made.
+int MakeTemporary(int folder, const std::string& strName, std::string& strTemp) {
+    static unsigned s_nCount = 0;
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        strTemp = strName + "." + std::to_string(getpid()) + "." + std::to_string(++s_nCount);
+        const int fd =
+            openat(folder, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, FILE_MODE);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Writes bytes to a new file beside strName in the folder and renames it over strName.
+bool ReplaceFile(int folder, const std::string& strName, std::string_view bytes) {
+    std::string strTemp;
+    const int fd = MakeTemporary(folder, strName, strTemp);
     if (fd < 0) return false;
     const bool bWritten = fchmod(fd, FILE_MODE) == 0 && WriteAll(fd, bytes);
     const bool bClosed = close(fd) == 0;
-    if (bWritten && bClosed && rename(strTemp.c_str(), strPath.c_str()) == 0) return true;
-    unlink(strTemp.c_str());
+    if (bWritten && bClosed && renameat(folder, strTemp.c_str(), folder, strName.c_str()) == 0) return true;
+    unlinkat(folder, strTemp.c_str(), 0);
     return false;
+}
+
+// Whether a font line's file is as the line recorded it, and a regular file at all: a
+// font is never looked for in a pipe, a device or a folder.
+bool IsFontFileAsRecorded(const std::string& strFile, const std::string& strState) {
+    return strState.rfind("f:", 0) == 0 && WatchState(strFile) == strState;
 }
 
 // The program's name as a file name: letters, digits, '.', '_', '-' and '+', never
@@ -365,7 +408,10 @@ std::string CFontMatchCache::UserPath() {
 void CFontMatchCache::Load() {
     m_bLoaded = true;
     if (m_strPath.empty()) return;
-    const std::optional<std::string> text = ReadOwnFile(m_strPath);
+    const int folder = OpenOwnFolder(Parent(m_strPath));
+    if (folder < 0) return;
+    const std::optional<std::string> text = ReadOwnFile(folder, NameOf(m_strPath));
+    close(folder);
     if (!text) return;
     std::optional<FONT_MATCH_RECORD> record = ParseFontMatchFile(*text, Header());
     if (!record) return;
@@ -377,7 +423,7 @@ void CFontMatchCache::Load() {
 std::optional<FONT_MATCH> CFontMatchCache::Find(const FONT_MATCH_KEY& key) {
     if (!m_bLoaded) Load();
     auto it = m_record.matches.find(key);
-    if (it == m_record.matches.end() || WatchState(it->second.strFile) != m_record.fileStates[key])
+    if (it == m_record.matches.end() || !IsFontFileAsRecorded(it->second.strFile, m_record.fileStates[key]))
         return std::nullopt;
     return it->second;
 }
@@ -406,7 +452,7 @@ bool CFontMatchCache::Save(const FONT_MATCHES& matches, const TEXT_RUNS& runs,
     // A kept match whose font file has changed since is dropped: written again, it would
     // carry the file's new state beside the old file's measures.
     for (const auto& [key, match] : m_record.matches)
-        if (all.size() < MAX_MATCHES && WatchState(match.strFile) == m_record.fileStates[key])
+        if (all.size() < MAX_MATCHES && IsFontFileAsRecorded(match.strFile, m_record.fileStates[key]))
             all.emplace(key, match);
 
     std::string strBody = Header();
@@ -435,5 +481,9 @@ bool CFontMatchCache::Save(const FONT_MATCHES& matches, const TEXT_RUNS& runs,
 
     const std::string strFolder = Parent(m_strPath);
     if (!MakeFolder(Parent(strFolder)) || !MakeFolder(strFolder)) return false;
-    return ReplaceFile(m_strPath, strBody);
+    const int folder = OpenOwnFolder(strFolder);
+    if (folder < 0) return false;
+    const bool bReplaced = ReplaceFile(folder, NameOf(m_strPath), strBody);
+    close(folder);
+    return bReplaced;
 }

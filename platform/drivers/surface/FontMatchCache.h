@@ -14,8 +14,9 @@
 //     folders, the user's configuration places, the font libraries and the program;
 //   - each font file's own state.
 // A file is used only when all of that is as it is now. Anything else about it (not
-// ours, too large, cut short, a wrong checksum or version, a line that does not parse
-// exactly) makes it count as absent: the caller asks fontconfig and FreeType, and at worst
+// ours, in a folder that is not ours alone or is a link, too large, cut short, a wrong
+// checksum or version, a line that does not parse exactly, a font that is no regular
+// file) makes it count as absent: the caller asks fontconfig and FreeType, and at worst
 // the start is as slow as without the file. It is written whole to a temporary file
 // beside it and renamed over it, readable by its owner only; a folder that cannot be
 // written leaves things as they are, silently.
