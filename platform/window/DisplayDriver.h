@@ -52,6 +52,12 @@ public:
         (void)id;
         (void)owner;
     }
+    // Where the surface's client area lies on the screen, for a screen reader; (0, 0)
+    // where the desktop does not say.
+    virtual POINT GetSurfaceOrigin(SURFACE_ID id) {
+        (void)id;
+        return POINT{};
+    }
     // Brings a shown surface to the front and gives it the keyboard.
     virtual void ActivateSurface(SURFACE_ID id) { (void)id; }
 

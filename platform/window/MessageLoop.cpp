@@ -1,6 +1,7 @@
 #include "platform/window/MessageLoop.h"
 
 #include "platform/base/Clock.h"
+#include "platform/window/AccessObserver.h"
 #include "platform/window/InputRouter.h"
 #include "platform/window/WindowPainter.h"
 #include "platform/window/WindowSystem.h"
@@ -32,6 +33,7 @@ void PumpMessage() {
         return;
     }
     CWindowPainter::PaintPending();
+    GetAccessObserver().OnIdle();
     const std::uint64_t nDeadline = windows.Timers().NextDeadline();
     // Under the virtual clock the driver's wait for the deadline is a jump to it.
     if (std::optional<INPUT_EVENT> event = GetDisplayDriver().WaitInput(nDeadline))

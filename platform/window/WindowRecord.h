@@ -31,6 +31,7 @@ struct WINDOW_RECORD {
     std::unique_ptr<CWindowTarget> pLastingTarget; // a bound object the window system keeps
     std::unique_ptr<CControl> pControl;            // the window class's behaviour
     bool bInvalid{false};
+    bool bExported{false}; // top-level windows: on the screen reader's tree (AccessObserver.h)
 
     // Top-level windows only.
     SURFACE_ID surface{0};

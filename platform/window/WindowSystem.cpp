@@ -1,6 +1,8 @@
 #include "platform/window/WindowSystem.h"
 
 #include "platform/base/Clock.h"
+#include "platform/window/AccessObserver.h"
+#include "platform/window/ControlMessages.h"
 #include "platform/window/Rect.h"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ HWND CWindowSystem::CreateWindow(const WINDOW_CREATE& create, std::unique_ptr<CC
     else
         m_topLevels.push_back(hWnd);
     m_windows.emplace(reinterpret_cast<std::uintptr_t>(hWnd), std::move(pWindow));
+    GetAccessObserver().OnCreated(hWnd);
     return hWnd;
 }
 
@@ -48,6 +51,7 @@ void CWindowSystem::DestroyWindow(HWND hWnd) {
     Send(hWnd, WM_DESTROY, 0, 0);
     pWindow = Find(hWnd); // WM_DESTROY's handler may have destroyed it already
     if (!pWindow) return;
+    GetAccessObserver().OnDestroying(hWnd);
     Unlink(*pWindow);
     auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(hWnd));
     std::unique_ptr<WINDOW_RECORD> pGone = std::move(it->second);
@@ -149,8 +153,12 @@ LRESULT CWindowSystem::Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
     WINDOW_RECORD* pWindow = Find(hWnd);
     if (!pWindow) return 0;
     CWindowTarget* pTarget = pWindow->pTarget ? pWindow->pTarget : pWindow->pLastingTarget.get();
-    if (pTarget) return pTarget->DeliverMessage(nMessage, wParam, lParam);
-    return CallClassProc(hWnd, nMessage, wParam, lParam);
+    const LRESULT lResult = pTarget ? pTarget->DeliverMessage(nMessage, wParam, lParam)
+                                    : CallClassProc(hWnd, nMessage, wParam, lParam);
+    // What a screen reader hears of: presses, and a command bar's buttons as they are set.
+    if (nMessage == WM_COMMAND || nMessage == TB_LOADRESOURCE || nMessage == TB_SETTOOLTIPS)
+        GetAccessObserver().OnMessage(hWnd, nMessage, wParam, lParam);
+    return lResult;
 }
 
 LRESULT CWindowSystem::CallClassProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
@@ -168,6 +176,7 @@ void CWindowSystem::SetText(HWND hWnd, std::u16string_view text) {
     if (!pWindow) return;
     pWindow->strText = CString(text);
     Invalidate(hWnd);
+    GetAccessObserver().OnTextSet(hWnd);
 }
 
 void CWindowSystem::Enable(HWND hWnd, bool bEnable) {
@@ -177,6 +186,7 @@ void CWindowSystem::Enable(HWND hWnd, bool bEnable) {
     if (!bEnable && m_hCapture && TopLevelOf(m_hCapture) == TopLevelOf(hWnd)) m_hCapture = nullptr;
     // A disabled dialog looks the same; a disabled control greys its text.
     if (!pWindow->IsTopLevel()) Invalidate(hWnd);
+    GetAccessObserver().OnStateChanged(hWnd);
 }
 
 bool CWindowSystem::Show(HWND hWnd) {
@@ -192,6 +202,7 @@ bool CWindowSystem::Show(HWND hWnd) {
     pWindow->dwStyle |= WS_VISIBLE;
     GetDisplayDriver().ShowSurface(pWindow->surface);
     Invalidate(hWnd);
+    GetAccessObserver().OnShown(hWnd);
     return true;
 }
 
@@ -199,6 +210,7 @@ void CWindowSystem::Activate(HWND hWnd) {
     const WINDOW_RECORD* pWindow = Find(hWnd);
     if (!pWindow || !pWindow->IsTopLevel() || !pWindow->IsVisible() || !pWindow->surface) return;
     GetDisplayDriver().ActivateSurface(pWindow->surface);
+    GetAccessObserver().OnActivated(hWnd);
 }
 
 void CWindowSystem::Invalidate(HWND hWnd, const RECT* pRect) {
@@ -220,6 +232,7 @@ void CWindowSystem::SetFocus(HWND hWnd) {
     pTop->hFocus = hWnd;
     Invalidate(hOld);
     Invalidate(hWnd);
+    GetAccessObserver().OnFocus(hWnd);
 }
 
 HWND CWindowSystem::GetFocus(HWND hTop) const {
