@@ -7,11 +7,11 @@ struct SDL_Window;
 
 // Before pModal is first shown: it is pOwner's modal dialog. SDL makes it transient for
 // pOwner; on X11 it is also typed a dialog in the modal state, so a window manager keeps
-// it above its owner and treats it as the dialog it is.
+// it above its owner and frames it as the dialog it is (WindowHints.h).
 void MakeModalFor(SDL_Window* pModal, SDL_Window* pOwner);
 
-// Shows a window. Under a bare X server SDL gives it the focus too, and the program
-// notes first where the focus was (see GiveFocusBack).
+// Shows a window where the window manager places it. Under a bare X server SDL gives
+// it the focus too, and the program notes first where the focus was (see GiveFocusBack).
 void ShowWindow(SDL_Window* pWindow);
 
 // Raises a shown window and gives it the keyboard: through the window manager where
