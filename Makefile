@@ -20,7 +20,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the programs make run starts: the keypad and the helpers beside it (help viewer, player).
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 	$(BUILD)/bin/tonquil
 
 # The unit suites run in parallel; the end-to-end suites play real sound in real time, so
