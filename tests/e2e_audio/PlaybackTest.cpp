@@ -16,6 +16,7 @@
 #include "platform/drivers/sdl_audio/SdlWaveOut.h"
 #include "platform/drivers/sdl_audio/ServerBuffer.h"
 #include "platform/drivers/steady_clock/SteadyClock.h"
+#include "tests/support/DtmfDecoders.h"
 #include "tests/support/SinkCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -152,9 +153,5 @@ TEST_F(PlaybackTest, CapturedSamplesAreTheKeyWaveformsAndDecode) {
 
     const std::string strWav = (m_temp.Path() / "capture.wav").string();
     WriteWav(strWav, samples);
-    std::string strDecoded;
-    const std::string strOut = CommandOutput("multimon-ng -q -c -a DTMF -t wav " + strWav + " 2>/dev/null");
-    for (std::size_t i = strOut.find("DTMF: "); i != std::string::npos; i = strOut.find("DTMF: ", i + 1))
-        strDecoded += strOut[i + 6];
-    EXPECT_EQ(strDecoded, ALL_KEYS);
+    EXPECT_EQ(MultimonWavKeys(strWav), ALL_KEYS);
 }

@@ -5,6 +5,7 @@
 // A loaded machine can starve the sound server for a few milliseconds: a short silence
 // inside a tone, which a decoder may hear as two presses. When the decode fails and the
 // capture shows such a dropout, the run is made once more and the dropout reported.
+#include "tests/support/DtmfDecoders.h"
 #include "tests/support/RenderRun.h"
 #include "tests/support/SinkCapture.h"
 #include "tests/support/TempFolder.h"
@@ -58,13 +59,7 @@ std::vector<TONE> Tones(const std::vector<short>& samples) {
 
 std::string Decode(const fs::path& raw, const fs::path& wav) {
     CommandOutput("sox -t raw -r 44200 -e signed -b 16 -c 1 " + raw.string() + " " + wav.string());
-    const std::string strOutput = CommandOutput("multimon-ng -q -c -a DTMF -t wav " + wav.string() + " 2>&1");
-    std::string strKeys;
-    const std::string strTag = "DTMF: ";
-    for (std::size_t nAt = strOutput.find(strTag); nAt != std::string::npos;
-         nAt = strOutput.find(strTag, nAt + 1))
-        strKeys += strOutput[nAt + strTag.size()];
-    return strKeys;
+    return MultimonWavKeys(wav);
 }
 } // namespace
 

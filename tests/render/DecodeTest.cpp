@@ -2,13 +2,12 @@
 // key through multimon-ng (which reads WAV files through sox, resampling to its own
 // 22050 Hz), through spandsp's receiver at its native 8000 Hz, and through a Goertzel
 // analysis of our own at the rate itself, which also measures each tone's pitch and level.
+#include "tests/support/DtmfDecoders.h"
 #include "tests/support/RenderRun.h"
 #include "tests/support/TempFolder.h"
 #include "tone/KeySynth.h"
 
 #include <gtest/gtest.h>
-
-#include <spandsp.h>
 
 #include <cmath>
 #include <complex>
@@ -21,44 +20,6 @@ namespace fs = std::filesystem;
 const char ALL_KEYS[] = "123A456B789C*0#D";
 const char ROWS_COLUMNS[] = "123A456B789C*0#D"; // row-major, as the key index counts
 constexpr double AMPLITUDE = 10000.0;
-
-std::string RunCommand(const std::string& strCommand) {
-    std::string strOut;
-    std::FILE* pPipe = popen(strCommand.c_str(), "r");
-    if (!pPipe) return "popen failed";
-    char buf[256];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pPipe))
-        strOut.append(buf, n);
-    pclose(pPipe);
-    return strOut;
-}
-
-std::string MultimonKeys(const fs::path& wav) {
-    const std::string strOutput = RunCommand("multimon-ng -q -c -a DTMF -t wav " + wav.string() + " 2>&1");
-    std::string strKeys;
-    const std::string strTag = "DTMF: ";
-    for (std::size_t nAt = strOutput.find(strTag); nAt != std::string::npos;
-         nAt = strOutput.find(strTag, nAt + 1))
-        strKeys += strOutput[nAt + strTag.size()];
-    return strKeys;
-}
-
-void OnDigits(void* pUser, const char* pszDigits, int nLength) {
-    static_cast<std::string*>(pUser)->append(pszDigits, nLength);
-}
-
-std::string SpandspKeys(const std::string& raw) {
-    std::vector<int16_t> samples(raw.size() / 2);
-    std::memcpy(samples.data(), raw.data(), samples.size() * 2);
-    samples.insert(samples.end(), 800, 0); // let the last key's end be seen
-    std::string strKeys;
-    dtmf_rx_state_t* pRx = dtmf_rx_init(nullptr, OnDigits, &strKeys);
-    constexpr std::size_t CHUNK = 160;
-    for (std::size_t i = 0; i < samples.size(); i += CHUNK)
-        dtmf_rx(pRx, samples.data() + i, static_cast<int>(std::min(CHUNK, samples.size() - i)));
-    dtmf_rx_free(pRx);
-    return strKeys;
-}
 
 std::vector<short> Samples(const std::string& raw) {
     std::vector<short> samples(raw.size() / 2);
@@ -141,7 +102,7 @@ TEST(RenderDecode, MultimonHearsEveryKeyAtEveryRateAndSpeed) {
         std::vector<std::string> args = {"--rate", c.pszRate, "-o", wav.string(), ALL_KEYS};
         args.insert(args.begin(), c.timing.begin(), c.timing.end());
         ASSERT_EQ(RunRender({.args = args}).nStatus, 0);
-        EXPECT_EQ(MultimonKeys(wav), ALL_KEYS);
+        EXPECT_EQ(MultimonWavKeys(wav), ALL_KEYS);
     }
 }
 
@@ -150,7 +111,8 @@ TEST(RenderDecode, SpandspHearsEveryKeyAt8000Hz) {
          {std::vector<std::string>{}, {"--speed", "fast"}, {"--tone", "40", "--gap", "40"}}) {
         std::vector<std::string> args = {"--rate", "8000", "--format", "raw", ALL_KEYS};
         args.insert(args.begin(), timing.begin(), timing.end());
-        EXPECT_EQ(SpandspKeys(RunRender({.args = args}).strOut), ALL_KEYS);
+        const std::vector<short> samples = Samples(RunRender({.args = args}).strOut);
+        EXPECT_EQ(SpandspKeys(samples.data(), samples.size()), ALL_KEYS);
     }
 }
 

@@ -18,7 +18,7 @@ private:
     pid_t m_pid{-1};
 };
 
-// What a shell command prints on standard output (the tests run pactl and multimon-ng).
+// What a shell command prints on standard output (the tests run pactl and sox).
 std::string CommandOutput(const std::string& strCommand);
 
 // The little-endian 16-bit samples of a raw capture.

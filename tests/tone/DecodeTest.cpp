@@ -2,9 +2,9 @@
 // with the 25 ms gaps, through spandsp's receiver (in process, at its 8000 Hz).
 #include "tone/DtmfPlayer.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/DtmfDecoders.h"
 
-#include <spandsp.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
@@ -54,22 +54,6 @@ std::vector<int16_t> To8000(const std::vector<short>& in) {
     return out;
 }
 
-void OnDigits(void* pUser, const char* pszDigits, int nLen) {
-    static_cast<std::string*>(pUser)->append(pszDigits, nLen);
-}
-
-std::string DecodeWithSpandsp(const std::vector<int16_t>& samples) {
-    std::string strDigits;
-    dtmf_rx_state_t* pRx = dtmf_rx_init(nullptr, OnDigits, &strDigits);
-    std::vector<int16_t> padded = samples;
-    padded.insert(padded.end(), 800, 0); // let the last digit's end be seen
-    constexpr int CHUNK = 160;
-    for (std::size_t i = 0; i < padded.size(); i += CHUNK)
-        dtmf_rx(pRx, padded.data() + i, static_cast<int>(std::min<std::size_t>(CHUNK, padded.size() - i)));
-    dtmf_rx_free(pRx);
-    return strDigits;
-}
-
 } // namespace
 
 TEST(Decode, SpandspHearsEveryKeyAtEverySpeed) {
@@ -77,6 +61,8 @@ TEST(Decode, SpandspHearsEveryKeyAtEverySpeed) {
     player.SynthesizeKeys();
     for (const SPEED_CASE& speed : g_speeds) {
         SCOPED_TRACE(speed.pszName);
-        EXPECT_EQ(DecodeWithSpandsp(To8000(Replay(player, ALL_KEYS.c_str(), speed.nToneSamples))), ALL_KEYS);
+        const std::vector<std::int16_t> samples =
+            To8000(Replay(player, ALL_KEYS.c_str(), speed.nToneSamples));
+        EXPECT_EQ(SpandspKeys(samples.data(), samples.size()), ALL_KEYS);
     }
 }
