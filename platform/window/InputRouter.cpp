@@ -52,10 +52,14 @@ void CInputRouter::Route(const INPUT_EVENT& event) {
     }
 }
 
-// A window disabled under a modal dialog takes no input, but a press on it or its close
-// button brings the dialog to the front, where the person can answer it.
+// A window disabled under a modal dialog takes no input, but a press on it, a key typed
+// to it or its close button brings the dialog to the front, where the person can answer
+// it. (A window manager gives the dialog the keyboard itself; a compositor that lets the
+// disabled owner have it would otherwise leave every key, Escape included, unanswered.)
 void CInputRouter::OnDisabledWindow(const INPUT_EVENT& event) {
-    if (event.kind != INPUT_KIND::MouseDown && event.kind != INPUT_KIND::Close) return;
+    if (event.kind == INPUT_KIND::MouseUp || event.kind == INPUT_KIND::MouseMove ||
+        event.kind == INPUT_KIND::Wheel)
+        return;
     CWindowSystem& windows = GetWindowSystem();
     windows.Activate(windows.ActiveWindow());
 }

@@ -57,12 +57,13 @@ TEST_F(DialogTest, OwnerTakesTheKeyboardBackAtItsFocusedButtonWhenTheModalEnds) 
     EXPECT_THAT(outer.m_log, ElementsAre("two", "three"));
 }
 
-TEST_F(DialogTest, PressOrCloseOnTheDisabledOwnerBringsTheModalForward) {
+TEST_F(DialogTest, PressKeyOrCloseOnTheDisabledOwnerBringsTheModalForward) {
     CTestDialog outer;
     CTestDialog inner(IDD_INNER);
     outer.m_then["one"] = [&](CTestDialog&) { inner.DoModal(); };
     m_display.Click(IDC_ONE);
-    for (INPUT_KIND kind : {INPUT_KIND::MouseDown, INPUT_KIND::Close}) {
+    for (INPUT_KIND kind :
+         {INPUT_KIND::MouseDown, INPUT_KIND::KeyDown, INPUT_KIND::Text, INPUT_KIND::Close}) {
         m_display.Call([&, kind] {
             const SURFACE_ID surface = GetWindowSystem().Find(outer.GetSafeHwnd())->surface;
             m_display.Driver().ActivateSurface(surface); // a window manager focuses what is clicked

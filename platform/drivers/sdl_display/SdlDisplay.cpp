@@ -32,6 +32,7 @@ constexpr int SURFACE_DEPTH = 32;
 
 struct CWindowRecord {
     SDL_Window* pWindow{nullptr};
+    SDL_Window* pOwner{nullptr}; // of a modal dialog
     SURFACE_PIXELS pixels;
     SDL_Surface* pPixels{nullptr}; // SDL's view of the pixels above, for the canvas
     CWindowCanvas canvas;
@@ -188,7 +189,7 @@ SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, i
 void CSdlDisplay::ShowSurface(SURFACE_ID id) {
     CWindowRecord* pRecord = m_pImpl->Find(id);
     if (!pRecord || pRecord->bShown) return;
-    ShowWindow(pRecord->pWindow);
+    ShowWindow(pRecord->pWindow, pRecord->pOwner);
     pRecord->bShown = true;
     // Whatever was painted before the window was shown appears with it.
     if (pRecord->bPainted) m_pImpl->Show(*pRecord);
@@ -198,6 +199,7 @@ void CSdlDisplay::SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) {
     CWindowRecord* pModal = m_pImpl->Find(id);
     CWindowRecord* pOwner = m_pImpl->Find(owner);
     if (!pModal || !pOwner || pModal == pOwner) return;
+    pModal->pOwner = pOwner->pWindow;
     MakeModalFor(pModal->pWindow, pOwner->pWindow);
 }
 

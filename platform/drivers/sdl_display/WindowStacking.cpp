@@ -57,7 +57,7 @@ void MakeModalFor(SDL_Window* pModal, SDL_Window* pOwner) {
     if (const X11_WINDOW modal = X11WindowOf(pModal); modal.pDisplay) SetModalDialogHints(modal);
 }
 
-void ShowWindow(SDL_Window* pWindow) {
+void ShowWindow(SDL_Window* pWindow, SDL_Window* pOwner) {
     const X11_WINDOW window = X11WindowOf(pWindow);
     const bool bBare = window.pDisplay && !HasWindowManager(window.pDisplay);
     if (window.pDisplay) LeavePlacementToWindowManager(window);
@@ -65,6 +65,8 @@ void ShowWindow(SDL_Window* pWindow) {
     SDL_ShowWindow(pWindow);
     // With no window manager SDL gives a window it shows the focus itself.
     if (bBare) TakeFocus(window);
+    // A Wayland window has its toplevel, which names the parent, only once it is shown.
+    if (pOwner && !window.pDisplay) SDL_SetWindowModalFor(pWindow, pOwner);
 }
 
 void ActivateWindow(SDL_Window* pWindow) {
