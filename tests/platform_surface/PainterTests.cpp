@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -164,6 +165,51 @@ TEST_F(PainterTest, LeftTextStartsAtTheLeftEdgeCentredVerticallyAndIsCutAtTheRig
     EXPECT_LE(ink.left, rc.left + 3);   // only the letter's side bearing before it
     EXPECT_EQ(ink.right, rc.right - 1); // the line runs on past the edge and is cut there
     EXPECT_NEAR(ink.CenterY(), (rc.top + rc.bottom) / 2, 4);
+}
+
+// A long left-aligned line is drawn only as far as it shows: within the rectangle it is
+// exactly what drawing the whole line gives, wherever the cut falls and whatever the
+// text (kerned pairs, combining marks, surrogate pairs, a replay's brackets).
+TEST(PainterLongLine, ACutLineShowsExactlyWhatTheWholeLineShows) {
+    auto repeat = [](std::u16string_view part, int nTimes) {
+        std::u16string text;
+        for (int i = 0; i < nTimes; ++i)
+            text += part;
+        return text;
+    };
+    const std::u16string texts[] = {
+        repeat(u"159D*0#A", 60),
+        u"030[1]" + repeat(u"234567", 80),
+        repeat(u"AVAWAToTaVaWAYLTF", 30),
+        repeat(u"e\u0301a\u0308\u0323", 90),
+        repeat(u"\U0001F600\u00C5\u01FA", 90),
+    };
+    const int widths[] = {1, 45, 137, 200, 333};
+    constexpr int HEIGHT = 40;
+    for (const int nDpi : {96, 192}) {
+        CMemoryDisplay display;
+        display.SetScale(DISPLAY_SCALE::ForDpi(nDpi));
+        for (const std::u16string& text : texts) {
+            const int nWhole = display.GetTextWidth(DIALOG_FONT, text) + 8;
+            const SURFACE_ID whole = display.CreateSurface(u"whole", nWhole, HEIGHT);
+            display.BeginPaint(whole).Fill(RECT{0, 0, nWhole, HEIGHT}, Colors::White);
+            display.BeginPaint(whole).Text(RECT{0, 0, nWhole, HEIGHT}, text, TEXT_ALIGN::LeftOneLine,
+                                           DIALOG_FONT, Colors::Text);
+            for (const int nWidth : widths) {
+                const SURFACE_ID cut = display.CreateSurface(u"cut", nWidth, HEIGHT);
+                display.BeginPaint(cut).Fill(RECT{0, 0, nWidth, HEIGHT}, Colors::White);
+                display.BeginPaint(cut).Text(RECT{0, 0, nWidth, HEIGHT}, text, TEXT_ALIGN::LeftOneLine,
+                                             DIALOG_FONT, Colors::Text);
+                int nDiffering = 0;
+                for (int y = 0; y < HEIGHT; ++y)
+                    for (int x = 0; x < nWidth; ++x)
+                        nDiffering += display.PixelAt(cut, x, y) != display.PixelAt(whole, x, y);
+                EXPECT_EQ(nDiffering, 0) << nDpi << " dpi, " << nWidth << " pixels, text of " << text.size();
+                display.DestroySurface(cut);
+            }
+            display.DestroySurface(whole);
+        }
+    }
 }
 
 TEST_F(PainterTest, CentredTextIsCentredBothWays) {

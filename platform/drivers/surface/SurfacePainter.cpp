@@ -13,6 +13,16 @@
 namespace {
 
 constexpr int OPAQUE = 255;
+// Characters a left-aligned line is first measured for when it may be cut (VisiblePart).
+constexpr std::size_t FIRST_VISIBLE_GUESS = 32;
+
+// A code unit that belongs with the character before it: a low surrogate, a combining
+// mark of the common blocks, a zero-width joiner or a variation selector.
+bool IsContinuation(char16_t c) {
+    return (c >= 0xDC00 && c <= 0xDFFF) || (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F) ||
+           c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+}
 
 RECT Intersect(const RECT& a, const RECT& b) {
     RECT rc{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -94,7 +104,7 @@ void CSurfacePainter::Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN 
     int nMiddleY = rc.top + (rc.bottom - rc.top - nLineHeight) / 2;
     switch (align) {
     case TEXT_ALIGN::LeftOneLine:
-        TextLine(rcClip, rc.left, nMiddleY, text, font, color);
+        TextLine(rcClip, rc.left, nMiddleY, VisiblePart(text, font, rcClip.right - rc.left), font, color);
         return;
     case TEXT_ALIGN::CenterOneLine:
         TextLine(rcClip, rc.left + (nWidth - TextWidth(text, font)) / 2, nMiddleY, text, font, color);
@@ -108,6 +118,26 @@ void CSurfacePainter::Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN 
         return;
     }
     }
+}
+
+// The beginning of a left-aligned line that reaches past nWidth pixels and a margin
+// beyond, so that what is drawn inside nWidth is the same as for the whole line: the
+// glyphs past the cut start a line's height beyond the edge, too far for their ink or
+// their kerning to reach back in. So a line costs what shows of it, not its length (a
+// dialed sequence of ten thousand keys shows twenty). Prefixes are measured doubling
+// from a few characters, which costs at most twice the visible part.
+std::u16string_view CSurfacePainter::VisiblePart(std::u16string_view line, const FONT_SPEC& font,
+                                                 int nWidth) {
+    const int nReach = std::max(nWidth, 0) + m_fonts.GetLineHeight(font);
+    for (std::size_t nLength = FIRST_VISIBLE_GUESS; nLength < line.size(); nLength *= 2) {
+        // Never between the two halves of a surrogate pair, nor before a combining mark.
+        std::size_t nCut = nLength;
+        while (nCut < line.size() && IsContinuation(line[nCut]))
+            ++nCut;
+        const std::u16string_view prefix = line.substr(0, nCut);
+        if (TextWidth(prefix, font) > nReach) return prefix;
+    }
+    return line;
 }
 
 void CSurfacePainter::TextLine(const RECT& rcClip, int x, int y, std::u16string_view line,

@@ -36,6 +36,7 @@ private:
     void TextLine(const RECT& rcClip, int x, int y, std::u16string_view line, const FONT_SPEC& font,
                   COLOR color);
     int TextWidth(std::u16string_view line, const FONT_SPEC& font);
+    std::u16string_view VisiblePart(std::u16string_view line, const FONT_SPEC& font, int nWidth);
 
     CFontCache& m_fonts;
     SURFACE_PIXELS* m_pSurface{nullptr};
