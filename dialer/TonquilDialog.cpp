@@ -8,6 +8,7 @@
 #include "dialer/TonquilDialog.h"
 
 #include "dialer/AboutDialog.h"
+#include "dialer/CommandBarLabels.h"
 #include "platform/base/Clock.h"
 #include "platform/process/Process.h"
 #include "res/Resource.h"
@@ -63,6 +64,7 @@ BOOL CTonquilDialog::InitDialog() {
 
     CCommandBar* pCommandBar = GetCommandBar();
     pCommandBar->LoadToolBar(IDR_COMMANDBAR);
+    pCommandBar->SetLabels(COMMAND_BAR_LABELS);
 
     // One tip per command-bar button, in button order; the separators have none.
     m_tips.Add(u"About");

@@ -14,12 +14,9 @@
 #include "help/HelpPageFile.h"
 #include "help/HelpWindow.h"
 #include "help/HtmlText.h"
-#include "platform/base/Clock.h"
-#include "platform/drivers/sdl_display/SdlDisplay.h"
-#include "platform/drivers/steady_clock/SteadyClock.h"
+#include "platform/entry/DriverTables.h"
 #include "platform/process/DesktopOpener.h"
 #include "platform/process/ProgramFolders.h"
-#include "platform/window/DisplayDriver.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,12 +76,12 @@ int Fail(const std::string& strWhy, int nStatus) {
     return nStatus;
 }
 
-// The page in the viewer's own window, on the same drivers as the program's.
+// The page in the viewer's own window, on a display driver from the program's table
+// that shows windows: in a terminal the page is printed instead.
 bool ShowInWindow(const std::string& strHtml) {
-    static CSteadyClock s_clock;
-    static CSdlDisplay s_display;
-    SetClock(&s_clock);
-    SetDisplayDriver(&s_display);
+    InstallDriver(ClockDrivers());
+    if (InstallDriver(DisplayDrivers(), DRIVER_REQUEST{.bWindowsOnly = true}) != DRIVER_RESULT::Installed)
+        return false;
     return RunHelpWindow(CreateHelpWindow(BuildHelpPage(strHtml)));
 }
 

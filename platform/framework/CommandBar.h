@@ -6,10 +6,16 @@
 #pragma once
 
 #include "platform/framework/Wnd.h"
+#include "platform/window/CommandBarControl.h"
+
+#include <span>
 
 class CCommandBar : public CWnd {
 public:
     // Loads toolbar resource nIDResource (type RT_TOOLBAR) and the bitmap of the same
     // number: one button per non-separator item, in order. FALSE if either is missing.
     BOOL LoadToolBar(UINT nIDResource);
+    // The words each button's picture stands for, by command, where a display shows
+    // words rather than pictures (a terminal). The table must outlive the bar.
+    void SetLabels(std::span<const COMMAND_LABEL> labels);
 };

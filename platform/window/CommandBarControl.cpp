@@ -39,6 +39,10 @@ LRESULT CCommandBarControl::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPA
         m_nTips = static_cast<int>(wParam);
         m_ppTips = reinterpret_cast<const char16_t* const*>(lParam);
         return 0;
+    case TB_SETLABELS:
+        m_labels = {reinterpret_cast<const COMMAND_LABEL*>(lParam), static_cast<std::size_t>(wParam)};
+        GetWindowSystem().Invalidate(hWnd);
+        return 0;
     case TB_GETRECT:
         return GetRect(static_cast<UINT>(wParam), reinterpret_cast<RECT*>(lParam));
     case WM_MOUSEMOVE:
@@ -208,5 +212,12 @@ void CCommandBarControl::PaintItem(CPainter& painter, const BAR_ITEM& item, int 
     const LONG x = rc.left + (RectWidth(rc) - DevicePixels(m_nImageWidth)) / 2 + nShift;
     const LONG y = rc.top + (RectHeight(rc) - DevicePixels(m_nImageHeight)) / 2 + nShift;
     const LONG nSrcLeft = LONG(item.nImage) * m_nImageWidth;
-    painter.Bitmap(x, y, m_bitmap, RECT{nSrcLeft, 0, nSrcLeft + m_nImageWidth, m_nImageHeight});
+    painter.LabelledBitmap(x, y, m_bitmap, RECT{nSrcLeft, 0, nSrcLeft + m_nImageWidth, m_nImageHeight},
+                           LabelOf(item.nCommand));
+}
+
+PICTURE_LABEL CCommandBarControl::LabelOf(UINT nCommand) const {
+    for (const COMMAND_LABEL& row : m_labels)
+        if (row.nCommand == nCommand) return row.label;
+    return {};
 }

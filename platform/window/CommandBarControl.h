@@ -5,12 +5,21 @@
 // The bitmap of the same number holds the images side by side, the k-th for the k-th
 // item that is not a separator. A tap sends the parent WM_COMMAND(id, BN_CLICKED); a
 // pointer resting on a button for TIP_DELAY_MS shows its tool tip until it leaves.
+// Labels given by TB_SETLABELS, one per command, go with each button's picture to the
+// painter, for a painter that shows words instead of pictures.
 #pragma once
 
 #include "platform/window/Control.h"
+#include "platform/window/Painter.h"
 
 #include <span>
 #include <vector>
+
+// The label of the button that sends nCommand.
+struct COMMAND_LABEL {
+    UINT nCommand;
+    PICTURE_LABEL label;
+};
 
 class CCommandBarControl : public CControl {
 public:
@@ -40,6 +49,7 @@ private:
     void SetHot(HWND hWnd, int nItem);
     void HideTip(HWND hWnd);
     void PaintItem(CPainter& painter, const BAR_ITEM& item, int nIndex, LONG dx, LONG dy) const;
+    PICTURE_LABEL LabelOf(UINT nCommand) const;
 
     std::vector<BAR_ITEM> m_items;
     std::span<const BYTE> m_bitmap;
@@ -47,6 +57,7 @@ private:
     int m_nImageHeight{0};
     int m_nTips{0};
     const char16_t* const* m_ppTips{nullptr}; // the caller's, kept for the life of the bar
+    std::span<const COMMAND_LABEL> m_labels;  // the caller's, as the tips
     int m_nHot{-1};                           // item under the pointer
     int m_nPressed{-1};                       // item held down
     bool m_bPressedInside{false};

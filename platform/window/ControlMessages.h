@@ -14,6 +14,9 @@ constexpr UINT BM_CLICK = 0x00F5;
 constexpr UINT TB_GETRECT = WM_USER + 51;
 // Command bar: load toolbar resource wParam and its bitmap; FALSE if either is missing or malformed.
 constexpr UINT TB_LOADRESOURCE = WM_USER + 200;
+// Command bar: wParam labels at lParam (const COMMAND_LABEL*, kept by the caller for
+// the life of the bar) for the buttons' pictures.
+constexpr UINT TB_SETLABELS = WM_USER + 201;
 
 // WM_KEYDOWN key data: bit 0-15 repeat count; we use reserved bits 27 and 28 for "Ctrl
 // was held" and "Shift was held", and bit 29, the platform's context code, for Alt.

@@ -2,8 +2,10 @@
 //
 // The window system keeps every window, control and message itself; a driver gives it
 // top-level surfaces to paint, the font's measures, and the person's input. One
-// process-wide driver, which the program's entry chooses: SDL2 in production,
-// headless in tests.
+// process-wide driver, which the program's entry chooses from its table of display
+// drivers (platform/entry/DriverTables.h): an SDL2 window or the terminal the program
+// runs in; tests install the headless driver or one of those themselves. What every
+// driver must answer alike is checked by tests/support/DisplayDriverContract.h.
 #pragma once
 
 #include "platform/base/DriverSeam.h"

@@ -43,6 +43,14 @@ struct FONT_SPEC {
     constexpr bool operator==(const FONT_SPEC&) const = default;
 };
 
+// The words a picture stands for, for a painter that cannot draw the picture so that
+// it is recognised (a terminal's cells): the symbol it shows, and the same in plain
+// ASCII for a terminal without Unicode. Empty texts: no label, the picture is drawn.
+struct PICTURE_LABEL {
+    std::u16string_view symbol;
+    std::u16string_view ascii;
+};
+
 struct FONT_METRICS {
     int nAveCharWidth{0}; // the 52 Latin letters' width / 52, rounded
     int nHeight{0};       // line height in pixels
@@ -74,6 +82,13 @@ public:
     // table, rows; 1, 4 or 8 bits per pixel, rows bottom-up when the height is positive)
     // with its top-left corner at (x, y).
     virtual void Bitmap(int x, int y, std::span<const BYTE> dib, const RECT& src) = 0;
+    // The same picture where it stands for label (a command-bar button's): drawn as
+    // Bitmap draws it, unless the painter shows the label instead.
+    virtual void LabelledBitmap(int x, int y, std::span<const BYTE> dib, const RECT& src,
+                                const PICTURE_LABEL& label) {
+        (void)label;
+        Bitmap(x, y, dib, src);
+    }
     // Draws an icon image (a DIB with doubled height: colour rows, then a 1-bit mask in
     // which set bits are transparent) at (x, y).
     virtual void Icon(int x, int y, std::span<const BYTE> iconImage) = 0;

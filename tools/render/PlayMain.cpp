@@ -14,8 +14,8 @@
 // It prints nothing: the exit status tells tonquil-render which message to give.
 //     0 played   1 the device failed   2 bad arguments   3 no sound output answers
 #include "platform/audio/WaveOut.h"
-#include "platform/drivers/sdl_audio/SdlWaveOut.h"
 #include "platform/drivers/sdl_audio/SoundOutputProbe.h"
+#include "platform/entry/DriverTables.h"
 
 #include <atomic>
 #include <bit>
@@ -141,8 +141,7 @@ int main(int argc, char** argv) {
     const int nRate = ParseRate(argc, argv);
     if (nRate == 0) return EXIT_USAGE;
     if (!OutputAnswersInTime()) std::_Exit(EXIT_NO_OUTPUT); // a probe may still hang in the server
-    CSdlWaveOut driver;
-    CScopedWaveOutDriver installed(driver);
+    InstallDriver(AudioDrivers());
     const HWAVEOUT hwo = OpenDefaultOutput(nRate);
     if (!hwo) return EXIT_DEVICE_FAILED;
     const bool bPlayed = PlayInput(hwo, nRate);

@@ -2,7 +2,6 @@
 #include "platform/window/CenterLines.h"
 
 #include "platform/drivers/terminal/CodePoints.h"
-#include "platform/drivers/terminal/CommandBarLabels.h"
 #include "platform/resource/Dib.h"
 #include "platform/window/Rect.h"
 
@@ -250,10 +249,14 @@ void CCellPainter::TextLine(int nRow, const CELL_RANGE& cols, std::u16string_vie
 }
 
 void CCellPainter::Bitmap(int x, int y, std::span<const BYTE> dib, const RECT& src) {
-    const RECT rcPicture{x, y, x + RectWidth(src), y + RectHeight(src)};
-    const std::u16string_view label = CommandBarLabel(dib, src, m_caps.bUnicode);
-    if (!label.empty()) return Label(rcPicture, label);
-    Sampled(rcPicture, x, y, dib, src);
+    Sampled(RECT{x, y, x + RectWidth(src), y + RectHeight(src)}, x, y, dib, src);
+}
+
+void CCellPainter::LabelledBitmap(int x, int y, std::span<const BYTE> dib, const RECT& src,
+                                  const PICTURE_LABEL& label) {
+    const std::u16string_view text = m_caps.bUnicode && !label.symbol.empty() ? label.symbol : label.ascii;
+    if (text.empty()) return Bitmap(x, y, dib, src);
+    Label(RECT{x, y, x + RectWidth(src), y + RectHeight(src)}, text);
 }
 
 // A label centred on the middle of the picture it stands for.

@@ -9,9 +9,9 @@
 // cell inside the outer, falls on the same cells and is not drawn again. A pressed
 // button's box is heavy and its cells reversed; the focus mark reverses the cells inside.
 //
-// Pictures are too big for their cells: the command bar's are shown as the symbols they
-// draw (CommandBarLabels.h), an icon as a telephone sign, any other bitmap sampled into
-// the cells it covers in half-block characters.
+// Pictures are too big for their cells: one that comes with a label (a command-bar
+// button's) is shown as its label, an icon as a telephone sign, any other bitmap sampled
+// into the cells it covers in half-block characters.
 //
 // Every cell written since the last Commit can be put back with Undo, so the driver can
 // take a window's drawing off again (a tool tip, which the terminal shows in its status
@@ -45,6 +45,8 @@ public:
     void Text(const RECT& rc, std::u16string_view text, TEXT_ALIGN align, const FONT_SPEC& font,
               COLOR color) override;
     void Bitmap(int x, int y, std::span<const BYTE> dib, const RECT& src) override;
+    void LabelledBitmap(int x, int y, std::span<const BYTE> dib, const RECT& src,
+                        const PICTURE_LABEL& label) override;
     void Icon(int x, int y, std::span<const BYTE> iconImage) override;
 
 private:

@@ -1,0 +1,4 @@
+// The steady clock's row in the program's table of clocks (platform/entry).
+#pragma once
+
+bool InstallSteadyClock();

@@ -1,0 +1,30 @@
+#include "platform/drivers/terminal/TerminalInstall.h"
+
+#include "platform/drivers/terminal/TerminalDisplay.h"
+#include "platform/drivers/terminal/TerminalProcessDriver.h"
+#include "platform/process/ProcessDriver.h"
+#include "platform/window/DisplayDriver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+bool TerminalRunsHere() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+bool InstallTerminalDisplay() {
+    // Function statics, as the other production drivers: closed after main returns.
+    static CTerminalDisplay s_display;
+    static CTerminalProcessDriver s_process(s_display);
+    if (!TerminalRunsHere()) {
+        std::fprintf(stderr, "tonquil: no terminal on standard input and output\n");
+        return false;
+    }
+    if (!s_display.Open(STDIN_FILENO, STDOUT_FILENO)) {
+        const char* pszTerm = std::getenv("TERM");
+        std::fprintf(stderr, "tonquil: cannot drive this terminal (TERM=%s)\n", pszTerm ? pszTerm : "");
+        return false;
+    }
+    SetDisplayDriver(&s_display);
+    SetProcessDriver(&s_process);
+    return true;
+}
