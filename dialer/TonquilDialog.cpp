@@ -9,6 +9,7 @@
 
 #include "dialer/AboutDialog.h"
 #include "dialer/CommandBarLabels.h"
+#include "dialer/KeypadShortcuts.h"
 #include "platform/base/Clock.h"
 #include "platform/process/Process.h"
 #include "res/Resource.h"
@@ -24,7 +25,9 @@ constexpr char16_t HELP_PAGE[] = u"file:Tonquil.htm";
 constexpr UINT START_DELAY_MS = 100;
 } // namespace
 
-CTonquilDialog::CTonquilDialog(CWnd* pParentWnd) : CDialog(IDD_TONQUIL_DIALOG, pParentWnd) {}
+CTonquilDialog::CTonquilDialog(CWnd* pParentWnd) : CDialog(IDD_TONQUIL_DIALOG, pParentWnd) {
+    SetShortcuts(TONQUIL_SHORTCUTS);
+}
 
 CTonquilDialog::~CTonquilDialog() = default;
 

@@ -7,7 +7,6 @@
 // writes CORPUS_DIR/NAME/SEED for every fuzzer NAME; the seeds are checked in under
 // fuzz/corpus/ (scripts/write-fuzz-seeds).
 #include "fuzz/FuzzInput.h"
-#include "platform/resource/AcceleratorTable.h"
 #include "platform/resource/Resources.h"
 
 #include <cstdio>
@@ -23,8 +22,7 @@ namespace fs = std::filesystem;
 
 // Resource numbers as the program's resource table has them.
 constexpr WORD KEYPAD_DIALOG = 165, ABOUT_DIALOG = 170, COMMAND_BAR = 168, APP_ICON = 128;
-constexpr WORD LARGE_ICON = 1, SMALL_ICON = 2, VERSION_RECORD = 1;
-constexpr WORD VK_R = 'R', VK_F1_KEY = 0x70;
+constexpr WORD LARGE_ICON = 1, SMALL_ICON = 2;
 
 fs::path g_corpus;
 
@@ -84,16 +82,6 @@ void WriteResourceSeeds() {
               .Part(FindResource(RT_ICON, LARGE_ICON))
               .Word(SMALL_ICON)
               .Part(FindResource(RT_ICON, SMALL_ICON)));
-
-    const std::span<const BYTE> shortcuts = FindResource(RT_ACCELERATOR, KEYPAD_DIALOG);
-    Write("accelerator_table", "ctrl-r", CFuzzSeed().Word(VK_R).Byte(FCONTROL).Bytes(shortcuts));
-    Write("accelerator_table", "f1", CFuzzSeed().Word(VK_F1_KEY).Byte(0).Bytes(shortcuts));
-
-    const std::span<const BYTE> version = FindResource(RT_VERSION, VERSION_RECORD);
-    Write("version_record", "product-version",
-          CFuzzSeed().Part(Utf16Bytes(u"ProductVersion")).Bytes(version));
-    Write("version_record", "file-description",
-          CFuzzSeed().Part(Utf16Bytes(u"FileDescription")).Bytes(version));
 }
 
 // A string block: sixteen counted strings, the empty ones a count of zero.

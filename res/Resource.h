@@ -6,7 +6,7 @@
 
 #include "platform/base/Types.h"
 
-// Dialog templates, and the keypad's shortcuts (its accelerator table).
+// Dialog templates.
 constexpr UINT IDD_TONQUIL_DIALOG = 165; // the keypad
 constexpr UINT IDD_ABOUTBOX = 170;
 

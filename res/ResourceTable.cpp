@@ -6,7 +6,6 @@
 #include "res/AppIcon.h"
 #include "res/Dialogs.h"
 #include "res/Resource.h"
-#include "res/Shortcuts.h"
 #include "res/Toolbar.h"
 #include "res/VersionInfo.h"
 
@@ -20,7 +19,6 @@ constexpr RESOURCE_ENTRY Entry(WORD wType, UINT nId, WORD wLanguage, const std::
 constexpr RESOURCE_ENTRY g_resources[] = {
     Entry(RT_DIALOG, IDD_TONQUIL_DIALOG, LANG_ENGLISH_UK, g_tonquilDialogTemplate),
     Entry(RT_DIALOG, IDD_ABOUTBOX, LANG_ENGLISH_UK, g_aboutDialogTemplate),
-    Entry(RT_ACCELERATOR, IDD_TONQUIL_DIALOG, LANG_ENGLISH_UK, g_tonquilShortcuts),
     Entry(RT_TOOLBAR, IDR_COMMANDBAR, LANG_ENGLISH_UK, g_toolbar),
     Entry(RT_BITMAP, IDR_COMMANDBAR, LANG_ENGLISH_UK, g_toolbarBitmap),
     Entry(RT_GROUP_ICON, IDI_APPICON, LANG_ENGLISH_UK, g_iconGroup),

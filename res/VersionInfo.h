@@ -27,10 +27,11 @@ constexpr WORD VERSION_BLOCK_TEXT = 1;
 constexpr WORD VERSION_LANGUAGE = 0x0409;  // English (United States)
 constexpr WORD VERSION_CODE_PAGE = 0x04B0; // 1200, Unicode
 
-// Version 1.04, the one the about box names, as the fixed part's two DWORDs: major 1 and
-// minor 4, then build and revision 0. The text entries say it as people read it.
-constexpr DWORD FILE_VERSION_MS = 0x00010004;
-constexpr DWORD FILE_VERSION_LS = 0x00000000;
+// File and product version 1.0.0.1, as the fixed part's two DWORDs: major and minor, then
+// build and revision. The text entries write it "1, 0, 0, 1". The version people see
+// (the about box's, --version's) is the project's own, 1.04, and is not read from here.
+constexpr DWORD FILE_VERSION_MS = 0x00010000;
+constexpr DWORD FILE_VERSION_LS = 0x00000001;
 
 struct VERSION_STRING {
     std::u16string_view key;
@@ -41,14 +42,14 @@ constexpr VERSION_STRING VERSION_STRINGS[] = {
     {u"Comments", u""},
     {u"CompanyName", u""},
     {u"FileDescription", u"APP_Tonquil WCE MFC Application"},
-    {u"FileVersion", u"1.04"},
+    {u"FileVersion", u"1, 0, 0, 1"},
     {u"InternalName", u"APP_Tonquil"},
     {u"LegalCopyright", u"Copyright (C) 2002"},
     {u"LegalTrademarks", u""},
     {u"OriginalFilename", u"Tonquil.EXE"},
     {u"PrivateBuild", u""},
     {u"ProductName", u"Tonquil Application"},
-    {u"ProductVersion", u"1.04"},
+    {u"ProductVersion", u"1, 0, 0, 1"},
     {u"SpecialBuild", u""},
 };
 

@@ -4,8 +4,6 @@
 
 #include "platform/entry/CommandLine.h"
 #include "platform/process/ProgramFolders.h"
-#include "platform/resource/VersionRecord.h"
-#include "platform/string/Utf8.h"
 
 #include <filesystem>
 
@@ -73,6 +71,4 @@ std::string UsageText() {
     return strText + EXIT_STATUSES;
 }
 
-std::string VersionLine() {
-    return std::string(PROGRAM_NAME) + " " + Utf16ToUtf8(FindVersionString(u"ProductVersion"));
-}
+std::string VersionLine() { return std::string(PROGRAM_NAME) + " " + TONQUIL_VERSION; }

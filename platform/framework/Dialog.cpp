@@ -28,8 +28,7 @@ INT_PTR CDialog::DoModal() {
     HWND hDlg = CreateDialogWindow(*dialog);
     if (!hDlg) return -1;
     Attach(hDlg);
-    // A dialog's shortcuts are the accelerator table that has its template's number.
-    windows.Find(hDlg)->accelerators = FindResource(RT_ACCELERATOR, static_cast<WORD>(m_nIDTemplate));
+    windows.Find(hDlg)->shortcuts = m_shortcuts;
     windows.Find(hDlg)->hOwner = hOwner;
     m_bEnded = false;
     m_nResult = IDCANCEL;

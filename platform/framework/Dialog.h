@@ -3,6 +3,9 @@
 
 #include "platform/framework/CommandBar.h"
 #include "platform/framework/Wnd.h"
+#include "platform/window/Shortcuts.h"
+
+#include <span>
 
 class CDialog : public CWnd {
 public:
@@ -19,6 +22,10 @@ public:
 
     // Valid once the base InitDialog has run, until the window is destroyed.
     CCommandBar* GetCommandBar() { return m_pCommandBar; }
+
+    // The keys that send the dialog a command (the table outlives the dialog); none by
+    // default. Taken when DoModal makes the window.
+    void SetShortcuts(std::span<const SHORTCUT> shortcuts) { m_shortcuts = shortcuts; }
 
 protected:
     // The base gives the dialog its command bar: a strip above the template's controls,
@@ -37,6 +44,7 @@ private:
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
     CCommandBar* m_pCommandBar{nullptr};
+    std::span<const SHORTCUT> m_shortcuts;
     bool m_bEnded{false};
     int m_nResult{0};
 };

@@ -16,7 +16,6 @@ constexpr WORD RT_BITMAP = 2;
 constexpr WORD RT_ICON = 3;
 constexpr WORD RT_DIALOG = 5;
 constexpr WORD RT_STRING = 6;
-constexpr WORD RT_ACCELERATOR = 9;
 constexpr WORD RT_GROUP_ICON = 14;
 constexpr WORD RT_VERSION = 16;
 constexpr WORD RT_TOOLBAR = 241;

@@ -1,11 +1,11 @@
 #include "platform/window/AccessObserver.h"
 
 #include "platform/access/Announcement.h"
-#include "platform/resource/AcceleratorTable.h"
 #include "platform/resource/ByteReader.h"
 #include "platform/resource/Resources.h"
 #include "platform/window/ControlMessages.h"
 #include "platform/window/Rect.h"
+#include "platform/window/Shortcuts.h"
 #include "platform/window/WindowSystem.h"
 
 #include <map>
@@ -93,18 +93,14 @@ std::u16string KeyName(UINT nVirtKey) {
 }
 
 // "<Control><Shift>r": the first of the window's shortcuts that sends nCommand.
-std::u16string ShortcutFor(std::span<const BYTE> table, UINT nCommand) {
-    for (std::size_t nAt = 0; nAt + ACCEL_ENTRY_SIZE <= table.size(); nAt += ACCEL_ENTRY_SIZE) {
-        CByteReader entry(table.subspan(nAt, ACCEL_ENTRY_SIZE));
-        const WORD fFlags = entry.Word(), wKey = entry.Word(), wCommand = entry.Word();
-        if ((fFlags & FVIRTKEY) && wCommand == nCommand && !KeyName(wKey).empty()) {
-            std::u16string binding;
-            if (fFlags & FCONTROL) binding += u"<Control>";
-            if (fFlags & FSHIFT) binding += u"<Shift>";
-            if (fFlags & FALT) binding += u"<Alt>";
-            return binding + KeyName(wKey);
-        }
-        if (fFlags & ACCEL_LAST) break;
+std::u16string ShortcutFor(std::span<const SHORTCUT> table, UINT nCommand) {
+    for (const SHORTCUT& shortcut : table) {
+        if (shortcut.nCommand != nCommand || KeyName(shortcut.nVirtKey).empty()) continue;
+        std::u16string binding;
+        if (shortcut.fModifiers & FCONTROL) binding += u"<Control>";
+        if (shortcut.fModifiers & FSHIFT) binding += u"<Shift>";
+        if (shortcut.fModifiers & FALT) binding += u"<Alt>";
+        return binding + KeyName(shortcut.nVirtKey);
     }
     return {};
 }
@@ -158,7 +154,7 @@ ACCESS_NODE ItemNodeOf(const WINDOW_RECORD& bar, const BAR_STATE& state, int nIt
     node.parent = AccessWindowID(bar.hWnd);
     node.role = ACCESS_ROLE::PushButton;
     if (nItem < state.nTips && state.ppTips && state.ppTips[nItem]) node.name = state.ppTips[nItem];
-    if (pTop) node.keyBinding = ShortcutFor(pTop->accelerators, nCommand);
+    if (pTop) node.keyBinding = ShortcutFor(pTop->shortcuts, nCommand);
     RECT rcItem{};
     if (windows.Send(bar.hWnd, TB_GETRECT, nCommand, reinterpret_cast<LPARAM>(&rcItem)))
         node.rect = OffsetRect(rcItem, bar.rect.left, bar.rect.top);

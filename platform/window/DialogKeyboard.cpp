@@ -1,9 +1,9 @@
 #include "platform/window/DialogKeyboard.h"
 
-#include "platform/resource/AcceleratorTable.h"
 #include "platform/window/CaptionMatch.h"
 #include "platform/window/ControlMessages.h"
 #include "platform/window/DialogClipboard.h"
+#include "platform/window/Shortcuts.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
@@ -102,8 +102,8 @@ void OnDialogKeyDown(HWND hDlg, UINT nVirtKey, LPARAM lKeyData) {
     const WINDOW_RECORD* pDlg = windows.Find(hDlg);
     if (!pDlg) return;
     const BYTE fModifiers = ModifiersOf(lKeyData);
-    if (const std::optional<WORD> wCommand = FindAccelerator(pDlg->accelerators, nVirtKey, fModifiers)) {
-        windows.Send(hDlg, WM_COMMAND, MAKEWPARAM(*wCommand, BN_CLICKED), 0);
+    if (const std::optional<UINT> nCommand = FindShortcut(pDlg->shortcuts, nVirtKey, fModifiers)) {
+        windows.Send(hDlg, WM_COMMAND, MAKEWPARAM(*nCommand, BN_CLICKED), 0);
         return;
     }
     for (const DIALOG_KEY& key : DIALOG_KEYS) {

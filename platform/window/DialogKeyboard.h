@@ -1,7 +1,7 @@
 // The keyboard of a dialog, taken in the order the platform's dialog manager takes it.
 //
-// A key goes first to the dialog's shortcuts: its accelerator table, which sends the
-// command of the key as the command bar's button for it would. Then to the keys every
+// A key goes first to the dialog's shortcuts (Shortcuts.h), which send the command of the
+// key as the command bar's button for it would. Then to the keys every
 // dialog knows:
 //
 //     Tab, Shift+Tab            the focus to the next or the previous tab stop

@@ -6,6 +6,7 @@
 #include "platform/string/CString.h"
 #include "platform/window/Control.h"
 #include "platform/window/DisplayDriver.h"
+#include "platform/window/Shortcuts.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowTarget.h"
 
@@ -41,7 +42,7 @@ struct WINDOW_RECORD {
     RECT rcInvalidArea{}; // part of the surface itself to repaint (background and what lies on it)
     HWND hFocus{nullptr};
     HWND hToolTip{nullptr};
-    std::span<const BYTE> accelerators; // its shortcuts, an RT_ACCELERATOR table
+    std::span<const SHORTCUT> shortcuts; // dialogs: the application's shortcuts (Shortcuts.h)
 
     bool IsTopLevel() const { return hParent == nullptr; }
     bool IsVisible() const { return (dwStyle & WS_VISIBLE) != 0; }

@@ -1,9 +1,8 @@
 // The toolbar, its bitmap, the icon group and images and the version record, read back
-// through the registry by type, number and language.
+// through the registry by type, number and language, against the layouts as documented.
 #include "platform/resource/ByteReader.h"
 #include "platform/resource/IconDirectory.h"
 #include "platform/resource/Resources.h"
-#include "platform/resource/VersionRecord.h"
 #include "res/Dialogs.h"
 #include "res/Resource.h"
 
@@ -167,39 +166,97 @@ TEST(Icons, ImagesHaveDoubledHeightPaletteColoursAndMask) {
     }
 }
 
-// The version record is a tree of blocks: length, value length, type, key, value, children.
+// The version record, built again here from the platform's layout: each block is its
+// length in bytes (without the padding after it), the length of its value (bytes, or
+// UTF-16 units with the terminating zero for text), its type (0 binary, 1 text), its key
+// and padding to a DWORD, its value, and its children, each starting on a DWORD.
 namespace {
 
-struct VERSION_BLOCK {
-    WORD wLength{0}, wValueLength{0}, wType{0};
-    std::u16string key;
-    std::vector<BYTE> value;
-    std::vector<VERSION_BLOCK> children;
-};
-
-VERSION_BLOCK ReadBlock(std::span<const BYTE> bytes, std::size_t nAt) {
-    CByteReader r(bytes, nAt);
-    VERSION_BLOCK block;
-    block.wLength = r.Word();
-    block.wValueLength = r.Word();
-    block.wType = r.Word();
-    block.key = r.Text();
-    r.AlignDWord();
-    const std::size_t nValueBytes = block.wType == 1 ? 2u * block.wValueLength : block.wValueLength;
-    for (std::size_t i = 0; i < nValueBytes; ++i)
-        block.value.push_back(r.Byte());
-    const std::size_t nEnd = nAt + block.wLength;
-    r.AlignDWord();
-    while (r.Pos() < nEnd && !r.Failed() && nEnd <= bytes.size()) {
-        block.children.push_back(ReadBlock(bytes, r.Pos()));
-        if (block.children.back().wLength == 0) break;
-        r.Skip(block.children.back().wLength);
-        r.AlignDWord();
-    }
-    return block;
+void PadToDWord(std::vector<BYTE>& bytes) {
+    while (bytes.size() % 4)
+        bytes.push_back(0);
 }
 
-std::u16string TextValue(const VERSION_BLOCK& block) { return CByteReader(block.value).Text(); }
+void PutWord(std::vector<BYTE>& bytes, unsigned nValue) {
+    bytes.push_back(static_cast<BYTE>(nValue & 0xFF));
+    bytes.push_back(static_cast<BYTE>(nValue >> 8));
+}
+
+std::vector<BYTE> Utf16WithZero(std::u16string_view text) {
+    std::vector<BYTE> bytes;
+    for (char16_t ch : text)
+        PutWord(bytes, ch);
+    PutWord(bytes, 0);
+    return bytes;
+}
+
+std::vector<BYTE> Block(std::u16string_view key, unsigned nType, unsigned nValueLength,
+                        const std::vector<BYTE>& value, const std::vector<std::vector<BYTE>>& children = {}) {
+    std::vector<BYTE> bytes(6, 0);
+    const std::vector<BYTE> keyBytes = Utf16WithZero(key);
+    bytes.insert(bytes.end(), keyBytes.begin(), keyBytes.end());
+    PadToDWord(bytes);
+    bytes.insert(bytes.end(), value.begin(), value.end());
+    for (const std::vector<BYTE>& child : children) {
+        PadToDWord(bytes);
+        bytes.insert(bytes.end(), child.begin(), child.end());
+    }
+    bytes[0] = static_cast<BYTE>(bytes.size() & 0xFF);
+    bytes[1] = static_cast<BYTE>(bytes.size() >> 8);
+    bytes[2] = static_cast<BYTE>(nValueLength & 0xFF);
+    bytes[3] = static_cast<BYTE>(nValueLength >> 8);
+    bytes[4] = static_cast<BYTE>(nType);
+    return bytes;
+}
+
+std::vector<BYTE> Text(std::u16string_view key, std::u16string_view value) {
+    return Block(key, 1, static_cast<unsigned>(value.size() + 1), Utf16WithZero(value));
+}
+
+std::vector<BYTE> DWords(std::initializer_list<DWORD> values) {
+    std::vector<BYTE> bytes;
+    for (DWORD dw : values) {
+        PutWord(bytes, dw & 0xFFFF);
+        PutWord(bytes, dw >> 16);
+    }
+    return bytes;
+}
+
+// File and product version 1.0.0.1, flags mask 0x3F, no flags, VOS__WINDOWS32, VFT_APP.
+const std::vector<BYTE> FIXED_PART = DWords({
+    0xFEEF04BD,             // signature
+    0x00010000,             // structure version
+    0x00010000, 0x00000001, // file version 1.0.0.1
+    0x00010000, 0x00000001, // product version 1.0.0.1
+    0x3F,                   // flags mask
+    0,                      // flags
+    0x4,                    // VOS__WINDOWS32
+    1,                      // VFT_APP
+    0,                      // subtype
+    0, 0,                   // date
+});
+
+const std::vector<BYTE> EXPECTED_RECORD =
+    Block(u"VS_VERSION_INFO", 0, 52, FIXED_PART,
+          {
+              Block(u"StringFileInfo", 1, 0, {},
+                    {Block(u"040904b0", 1, 0, {},
+                           {
+                               Text(u"Comments", u""),
+                               Text(u"CompanyName", u""),
+                               Text(u"FileDescription", u"APP_Tonquil WCE MFC Application"),
+                               Text(u"FileVersion", u"1, 0, 0, 1"),
+                               Text(u"InternalName", u"APP_Tonquil"),
+                               Text(u"LegalCopyright", u"Copyright (C) 2002"),
+                               Text(u"LegalTrademarks", u""),
+                               Text(u"OriginalFilename", u"Tonquil.EXE"),
+                               Text(u"PrivateBuild", u""),
+                               Text(u"ProductName", u"Tonquil Application"),
+                               Text(u"ProductVersion", u"1, 0, 0, 1"),
+                               Text(u"SpecialBuild", u""),
+                           })}),
+              Block(u"VarFileInfo", 1, 0, {}, {Block(u"Translation", 0, 4, {0x09, 0x04, 0xB0, 0x04})}),
+          });
 
 } // namespace
 
@@ -208,93 +265,29 @@ TEST(VersionRecord, UnderAmericanEnglishOnly) {
     EXPECT_TRUE(FindResource(RT_VERSION, VERSION_RECORD, LANG_ENGLISH_UK).empty());
 }
 
-TEST(VersionRecord, FixedPart) {
+TEST(VersionRecord, EveryByteAsTheLayoutGivesIt) {
+    // One block worked out by hand, so the builder above is checked too: a 6-byte header,
+    // "FileVersion" and its zero (24 bytes), 2 of padding, "1, 0, 0, 1" and its zero (22).
+    const std::vector<BYTE> fileVersion = Text(u"FileVersion", u"1, 0, 0, 1");
+    ASSERT_EQ(fileVersion.size(), 54u);
+    EXPECT_EQ(std::vector<BYTE>(fileVersion.begin(), fileVersion.begin() + 6),
+              (std::vector<BYTE>{54, 0, 11, 0, 1, 0}));
+
     const std::span<const BYTE> bytes = FindResource(RT_VERSION, VERSION_RECORD, LANG_ENGLISH_US);
-    const VERSION_BLOCK root = ReadBlock(bytes, 0);
-    EXPECT_EQ(root.wLength, bytes.size());
-    EXPECT_EQ(root.key, u"VS_VERSION_INFO");
-    EXPECT_EQ(root.wType, 0);
-    ASSERT_EQ(root.wValueLength, 52);
-    const std::vector<DWORD> expected{
-        0xFEEF04BD,             // signature
-        0x00010000,             // structure version
-        0x00010004, 0x00000000, // file version 1.4.0.0: the about box's 1.04
-        0x00010004, 0x00000000, // product version 1.4.0.0
-        0x3F,                   // flags mask
-        0,                      // flags
-        0x4,                    // VOS__WINDOWS32
-        1,                      // VFT_APP
-        0,                      // subtype
-        0,          0,          // date
-    };
-    CByteReader r(root.value);
-    std::vector<DWORD> fields;
-    for (std::size_t i = 0; i < 52; i += 4)
-        fields.push_back(r.DWord());
-    EXPECT_FALSE(r.Failed()) << "a whole fixed record";
-    EXPECT_EQ(fields, expected);
+    ASSERT_EQ(bytes.size(), EXPECTED_RECORD.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        ASSERT_EQ(bytes[i], EXPECTED_RECORD[i]) << "first difference at byte " << i;
 }
 
-TEST(VersionRecord, StringTableEntriesInOrder) {
-    const VERSION_BLOCK root = ReadBlock(FindResource(RT_VERSION, VERSION_RECORD, LANG_ENGLISH_US), 0);
-    ASSERT_EQ(root.children.size(), 2u);
-    const VERSION_BLOCK& stringFileInfo = root.children[0];
-    EXPECT_EQ(stringFileInfo.key, u"StringFileInfo");
-    ASSERT_EQ(stringFileInfo.children.size(), 1u);
-    const VERSION_BLOCK& table = stringFileInfo.children[0];
-    EXPECT_EQ(table.key, u"040904b0");
-
-    const std::vector<std::pair<std::u16string, std::u16string>> expected{
-        {u"Comments", u""},
-        {u"CompanyName", u""},
-        {u"FileDescription", u"APP_Tonquil WCE MFC Application"},
-        {u"FileVersion", u"1.04"},
-        {u"InternalName", u"APP_Tonquil"},
-        {u"LegalCopyright", u"Copyright (C) 2002"},
-        {u"LegalTrademarks", u""},
-        {u"OriginalFilename", u"Tonquil.EXE"},
-        {u"PrivateBuild", u""},
-        {u"ProductName", u"Tonquil Application"},
-        {u"ProductVersion", u"1.04"},
-        {u"SpecialBuild", u""},
-    };
-    std::vector<std::pair<std::u16string, std::u16string>> entries;
-    for (const VERSION_BLOCK& entry : table.children) {
-        EXPECT_EQ(entry.wType, 1) << "text";
-        EXPECT_EQ(entry.wValueLength, TextValue(entry).size() + 1) << "units with the terminating zero";
-        entries.emplace_back(entry.key, TextValue(entry));
-    }
-    EXPECT_EQ(entries, expected);
+// The version people see, the about box's, is the project's; the record keeps its own.
+TEST(VersionRecord, TheAboutBoxNamesTheProjectsVersion) {
+    EXPECT_EQ(ABOUT_TEXT.substr(0, ABOUT_TEXT.find(u'\r')),
+              u"Tonquil v" + std::u16string(std::begin(TONQUIL_VERSION), std::end(TONQUIL_VERSION) - 1));
 }
 
-// What --version prints comes from the record, and names the version the about box does.
-TEST(VersionRecord, ProductVersionIsTheAboutBoxVersion) {
-    const std::u16string strVersion = FindVersionString(u"ProductVersion");
-    EXPECT_EQ(strVersion, u"1.04");
-    EXPECT_EQ(ABOUT_TEXT.substr(0, ABOUT_TEXT.find(u'\r')), u"Tonquil v" + strVersion);
-    EXPECT_EQ(FindVersionString(u"NoSuchEntry"), u"");
-}
-
-TEST(VersionRecord, ADamagedRecordHasNoStrings) {
-    const std::span<const BYTE> bytes = FindResource(RT_VERSION, VERSION_RECORD, LANG_ENGLISH_US);
-    // Cut anywhere, the record no longer holds the length it gives: nothing is read.
-    for (std::size_t nSize = 0; nSize < bytes.size(); ++nSize) {
-        const std::u16string strValue = ReadVersionString(bytes.first(nSize), u"ProductVersion");
-        EXPECT_TRUE(strValue.empty()) << "cut at " << nSize << ": " << strValue.size() << " units";
-    }
-    std::vector<BYTE> damaged(bytes.begin(), bytes.end());
-    damaged[0] = 2; // a root shorter than its own header
-    EXPECT_EQ(ReadVersionString(damaged, u"ProductVersion"), u"");
-}
-
-TEST(VersionRecord, TranslationIsUsEnglishUnicode) {
-    const VERSION_BLOCK root = ReadBlock(FindResource(RT_VERSION, VERSION_RECORD, LANG_ENGLISH_US), 0);
-    ASSERT_EQ(root.children.size(), 2u);
-    const VERSION_BLOCK& varFileInfo = root.children[1];
-    EXPECT_EQ(varFileInfo.key, u"VarFileInfo");
-    ASSERT_EQ(varFileInfo.children.size(), 1u);
-    const VERSION_BLOCK& translation = varFileInfo.children[0];
-    EXPECT_EQ(translation.key, u"Translation");
-    EXPECT_EQ(translation.wType, 0);
-    EXPECT_EQ(translation.value, (std::vector<BYTE>{0x09, 0x04, 0xB0, 0x04}));
+// Only the resources the program is made of: no menu, accelerator or string table.
+TEST(Registry, HasNoMenuAcceleratorOrStringTable) {
+    constexpr WORD RT_MENU = 4, RT_STRING_TABLE = 6, RT_ACCELERATOR_TABLE = 9;
+    for (WORD wType : {RT_MENU, RT_STRING_TABLE, RT_ACCELERATOR_TABLE})
+        EXPECT_EQ(LowestResourceId(wType), 0) << "a resource of type " << wType;
 }

@@ -18,7 +18,7 @@
 
 #include "platform/base/Types.h"
 #include "platform/drivers/surface/DisplayScale.h"
-#include "platform/resource/AcceleratorTable.h"
+#include "platform/window/Shortcuts.h"
 #include "platform/string/CString.h"
 #include "platform/window/DisplayDriver.h"
 
