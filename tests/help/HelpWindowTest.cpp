@@ -8,9 +8,9 @@
 #include "platform/drivers/headless/HeadlessDisplay.h"
 #include "platform/drivers/virtual_clock/VirtualClock.h"
 #include "platform/png/PngReader.h"
-#include "platform/window/Shortcuts.h"
 #include "platform/string/Utf8.h"
 #include "platform/window/Rect.h"
+#include "platform/window/Shortcuts.h"
 #include "platform/window/WindowSystem.h"
 
 #include <gtest/gtest.h>

@@ -18,9 +18,9 @@
 
 #include "platform/base/Types.h"
 #include "platform/drivers/surface/DisplayScale.h"
-#include "platform/window/Shortcuts.h"
 #include "platform/string/CString.h"
 #include "platform/window/DisplayDriver.h"
+#include "platform/window/Shortcuts.h"
 
 #include <cstddef>
 #include <cstdint>
