@@ -39,10 +39,12 @@ TONE_VECTOR_CLONES void MixRuns(const short* pRow, int nRow, int& iRowAt, const 
 }
 } // namespace
 
-bool CKeySynth::Build(int nSampleRate) {
+bool CKeySynth::Build(int nSampleRate, double dRowAmplitude, double dColumnAmplitude) {
     bool bAll = true;
     for (int nTone = 0; nTone < DTMF_TONE_COUNT; ++nTone)
-        bAll = m_tables[nTone].Build(DTMF_TONE_HZ[nTone], nSampleRate) && bAll;
+        bAll = m_tables[nTone].Build(DTMF_TONE_HZ[nTone], nSampleRate,
+                                     nTone < DTMF_ROWS ? dRowAmplitude : dColumnAmplitude) &&
+               bAll;
     return bAll;
 }
 
@@ -62,11 +64,13 @@ const CPeriodTable& CKeySynth::Column(int nKey) const { return m_tables[DTMF_ROW
 
 float CKeySynth::ToneHz(int nTone) { return DTMF_TONE_HZ[nTone]; }
 
-CKeyCursor::CKeyCursor(const CKeySynth& synth, int nKey)
+CKeyCursor::CKeyCursor(const CKeySynth& synth, int nKey, EKeyOnset eOnset)
     : m_pRow(synth.Row(nKey).Samples()), m_pColumn(synth.Column(nKey).Samples()),
       m_nRow(synth.Row(nKey).Length()), m_nColumn(synth.Column(nKey).Length()),
-      // Sample 0 already lies one step into each table.
-      m_iRow(1 % m_nRow), m_iColumn(1 % m_nColumn) {}
+      // Table sample 0 already lies one step into the period and the last is its end, the
+      // zero crossing; the keypad's waveform starts one sample on from table sample 0.
+      m_iRow(eOnset == EKeyOnset::KEYPAD ? 1 % m_nRow : m_nRow - 1),
+      m_iColumn(eOnset == EKeyOnset::KEYPAD ? 1 % m_nColumn : m_nColumn - 1) {}
 
 void CKeyCursor::Mix(short* pOut, std::size_t nSamples) {
     MixRuns(m_pRow, m_nRow, m_iRow, m_pColumn, m_nColumn, m_iColumn, pOut, nSamples);

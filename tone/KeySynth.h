@@ -17,9 +17,11 @@ constexpr int DTMF_TONE_KEYS = 16;
 
 class CKeySynth {
 public:
-    // Builds the eight tables for nSampleRate. False if any could not be built; the keys
-    // whose two tables were built still play (HasKey).
-    bool Build(int nSampleRate);
+    // Builds the eight tables for nSampleRate, the rows' sines of peak dRowAmplitude and
+    // the columns' of peak dColumnAmplitude (their sum at most 32767). False if any could
+    // not be built; the keys whose two tables were built still play (HasKey).
+    bool Build(int nSampleRate, double dRowAmplitude = TONE_AMPLITUDE,
+               double dColumnAmplitude = TONE_AMPLITUDE);
     void Release();
 
     bool HasKey(int nKey) const;
@@ -32,11 +34,15 @@ private:
     CPeriodTable m_tables[DTMF_TONE_COUNT];
 };
 
+// Where a key's waveform starts: as the keypad's does, one step into each table, or at
+// the zero crossing both sines share, so the tone rises from silence without a step.
+enum class EKeyOnset { KEYPAD, ZERO_CROSSING };
+
 // One key's waveform, read on from its first sample. The synth must outlive the cursor
 // and hold the key (HasKey).
 class CKeyCursor {
 public:
-    CKeyCursor(const CKeySynth& synth, int nKey);
+    CKeyCursor(const CKeySynth& synth, int nKey, EKeyOnset eOnset = EKeyOnset::KEYPAD);
 
     // Writes the next nSamples samples of the waveform to pOut.
     void Mix(short* pOut, std::size_t nSamples);

@@ -32,7 +32,7 @@ void CPeriodTable::Release() {
     m_nSampleRate = 0;
 }
 
-bool CPeriodTable::Build(float fHz, int nSampleRate) {
+bool CPeriodTable::Build(float fHz, int nSampleRate, double dAmplitude) {
     Release();
     if (nSampleRate < TONE_MIN_SAMPLE_RATE || nSampleRate > TONE_MAX_SAMPLE_RATE) return false;
     int nPeriods = 0;
@@ -54,7 +54,7 @@ bool CPeriodTable::Build(float fHz, int nSampleRate) {
         m += nPeriods;
         if (m >= nLength) m -= nLength;
         // The conversion truncates toward zero, so a hair below zero is 0.
-        m_pSamples[j] = static_cast<short>(TONE_AMPLITUDE * std::sin(dStep * m));
+        m_pSamples[j] = static_cast<short>(dAmplitude * std::sin(dStep * m));
     }
     // The repeat after the table, a whole table at a time.
     for (int j = nLength; j < nLength + TONE_RUN; j += nLength)

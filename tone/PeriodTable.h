@@ -4,9 +4,9 @@
 // sound off pitch (a 1477 Hz period is 29.9 samples at 44200 Hz). Instead the table spans
 // P whole periods in L samples, with P the smallest count for which L = round(P * R / f)
 // sounds within 0.1% of f at the rate R; repeating the table then repeats the sine
-// seamlessly at R * P / L Hz. Sample j is trunc(10000 * sin(2 pi P (j + 1) / L)), its
-// argument computed in double precision from the index, so no phase error builds up
-// across the periods; the last sample is 0 and the first lies one step into the period.
+// seamlessly at R * P / L Hz. Sample j is trunc(A * sin(2 pi P (j + 1) / L)), A = 10000 unless asked
+// otherwise, its argument computed in double precision from the index, so no phase error builds up across the
+// periods; the last sample is 0 and the first lies one step into the period.
 //
 // The L samples are followed by the first TONE_RUN of them again, so TONE_RUN samples from
 // any position read straight on without wrapping: a key waveform is then summed in long
@@ -30,9 +30,10 @@ public:
     CPeriodTable& operator=(const CPeriodTable&) = delete;
 
     // Computes the table for a tone of fHz at nSampleRate samples per second (between
-    // TONE_MIN_SAMPLE_RATE and TONE_MAX_SAMPLE_RATE). False when its allocation failed or
-    // the rate is out of range (the table stays empty).
-    bool Build(float fHz, int nSampleRate = TONE_SAMPLE_RATE);
+    // TONE_MIN_SAMPLE_RATE and TONE_MAX_SAMPLE_RATE), its sine of peak dAmplitude (at most
+    // 32767). False when its allocation failed or the rate is out of range (the table
+    // stays empty).
+    bool Build(float fHz, int nSampleRate = TONE_SAMPLE_RATE, double dAmplitude = TONE_AMPLITUDE);
     void Release();
 
     // The L samples, then TONE_RUN more that repeat the table from its start.

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -49,6 +51,28 @@ void KeepOwner(int fd, unsigned nUid, unsigned nGid) {
 }
 
 int CreateUnique(char* szTemplate, void*) { return mkostemp(szTemplate, O_CLOEXEC); }
+
+// Gives the unnamed file open as *pContext the name szTemplate, its last six X's made
+// unique as mkostemp makes them. The descriptor is returned again, or -1 with errno.
+int NameUnnamed(char* szTemplate, void* pContext) {
+    const int fd = *static_cast<int*>(pContext);
+    const std::size_t nLength = std::strlen(szTemplate);
+    const std::string strProcPath = "/proc/self/fd/" + std::to_string(fd);
+    constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr int ATTEMPTS = 100;
+    std::random_device random;
+    for (int nAttempt = 0; nAttempt < ATTEMPTS; ++nAttempt) {
+        for (std::size_t i = nLength - 6; i < nLength; ++i)
+            szTemplate[i] = LETTERS[random() % (sizeof LETTERS - 1)];
+        // Naming a descriptor directly needs a privilege; through /proc it needs none.
+        if (linkat(fd, "", AT_FDCWD, szTemplate, AT_EMPTY_PATH) == 0 ||
+            linkat(AT_FDCWD, strProcPath.c_str(), AT_FDCWD, szTemplate, AT_SYMLINK_FOLLOW) == 0)
+            return fd;
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 // Whether the user may write the regular file strPath, asked the way cp asks: by opening
 // it for writing (it is not truncated), which also honours root's privilege, read-only
@@ -103,10 +127,15 @@ bool COutputFile::Open(const std::string& strPath) {
                            target.st_gid);
 }
 
+// The new file is written unnamed where the file system can (O_TMPFILE), so that nothing
+// is left of it however the process ends, even by SIGKILL, and is named only to be renamed
+// over the target; elsewhere it is a hidden temporary file beside the target, removed on
+// the signals TempFileGuard.h names.
 bool COutputFile::OpenReplacement(const std::string& strTarget, unsigned nMode, bool bKeepOwner,
                                   unsigned nUid, unsigned nGid) {
     std::string strTemp = FolderOf(strTarget) + "/." + NameOf(strTarget) + ".XXXXXX";
-    const int fd = CreateGuardedFile(strTemp.data(), CreateUnique, nullptr);
+    const int fdUnnamed = open(FolderOf(strTarget).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int fd = fdUnnamed >= 0 ? fdUnnamed : CreateGuardedFile(strTemp.data(), CreateUnique, nullptr);
     if (fd < 0) {
         const int nError = errno;
         return Fail("cannot write " + Quoted(m_strShown) + " (making a file in " +
@@ -116,6 +145,7 @@ bool COutputFile::OpenReplacement(const std::string& strTarget, unsigned nMode, 
     m_fd = fd;
     m_bOwnsFd = true;
     m_bReplacing = true;
+    m_bUnnamed = fdUnnamed >= 0;
     m_strTemp = strTemp;
     m_strTarget = strTarget;
     if (bKeepOwner) KeepOwner(fd, nUid, nGid);
@@ -184,6 +214,14 @@ bool COutputFile::Commit() {
     const int fd = m_fd;
     m_fd = -1;
     const bool bOwned = m_bOwnsFd;
+    // An unnamed file is named first, so that from here on it is removed like a named one
+    // when anything fails.
+    if (m_bUnnamed && m_strError.empty()) {
+        int fdNamed = fd;
+        if (CreateGuardedFile(m_strTemp.data(), NameUnnamed, &fdNamed) < 0)
+            Fail("cannot replace " + Quoted(m_strShown), errno);
+    }
+    m_bUnnamed = false;
     // Some file systems report a failed write only when the file is closed.
     if (bOwned && close(fd) != 0 && errno != EINTR) Fail("cannot write " + Quoted(m_strShown), errno);
     if (!m_bReplacing) return m_strError.empty();
@@ -201,6 +239,8 @@ bool COutputFile::Commit() {
 void COutputFile::Abandon() {
     if (m_fd >= 0 && m_bOwnsFd) close(m_fd);
     m_fd = -1;
+    if (m_bUnnamed) m_bReplacing = false; // closing it was all it took
+    m_bUnnamed = false;
     if (!m_bReplacing) return;
     m_bReplacing = false;
     m_strTemp.clear();

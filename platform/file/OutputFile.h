@@ -13,9 +13,12 @@
 //     it was.
 //   - a socket: connected to (a stream socket) and written.
 //   - a folder: refused.
-// While a temporary file exists, SIGHUP, SIGINT, SIGQUIT and SIGTERM remove it before the
-// process ends by the signal, so a killed write leaves the old file as it was and no
-// temporary file behind. SIGXFSZ is ignored meanwhile: a file-size limit is a write error.
+// The replacement is written as an unnamed file where the file system allows (O_TMPFILE)
+// and named only when complete, so a write ended any way at all, SIGKILL included, leaves
+// nothing behind. Elsewhere it is a hidden temporary file beside the target, and while it
+// exists SIGHUP, SIGINT, SIGQUIT and SIGTERM remove it before the process ends by the
+// signal. Either way a killed write leaves the old file as it was. SIGXFSZ is ignored
+// while a named temporary file exists: a file-size limit is a write error.
 #pragma once
 
 #include "platform/file/ByteSink.h"
@@ -54,6 +57,7 @@ private:
     int m_fd{-1};
     bool m_bOwnsFd{false};
     bool m_bReplacing{false};
+    bool m_bUnnamed{false};  // the replacement has no name yet (O_TMPFILE)
     std::string m_strShown;  // the path as the user gave it, for messages
     std::string m_strTarget; // what a replacement is renamed over
     std::string m_strTemp;   // the temporary file, while it exists

@@ -94,9 +94,10 @@ struct OUTCOME {
     std::vector<std::string> environment{}; // NAME=VALUE for the run
 };
 
-// The output of today's builds for these command lines, which stays byte for byte.
+// The output of these command lines, pinned byte for byte: the keypad's tones at its
+// level, each started at the zero crossing of its two sines.
 constexpr std::size_t FAST_D_SIZE = 16398;
-constexpr std::uint64_t FAST_D_DIGEST = 0xee4b637c55de1286ull;
+constexpr std::uint64_t FAST_D_DIGEST = 0xd84d9924b8d24c30ull;
 const std::vector<std::string> FAST_D = {"--speed", "fast", "-o", "OUT", "D"};
 // 92,544 slow keys are as many as a WAV file can hold (4,294,967,040 bytes of samples).
 const std::string LONGEST_WAV(92544, '1');
@@ -106,16 +107,16 @@ const OUTCOME g_outcomes[] = {
     // The default output, as it has always been.
     {.pszCase = "slow",
      .args = {"--speed", "slow", "-o", "OUT", "123A456B789C*0#D"},
-     .output = Bytes(742604, 0xf2d82af02e97238eull)},
+     .output = Bytes(742604, 0x210caf83e5910734ull)},
     {.pszCase = "normal",
      .args = {"--speed", "normal", "-o", "OUT", "123A456B789C*0#D"},
-     .output = Bytes(459724, 0x8eb2cc55b1ee1dfdull)},
+     .output = Bytes(459724, 0xbf346d5355b9dd24ull)},
     {.pszCase = "fast",
      .args = {"--speed", "fast", "-o", "OUT", "123A456B789C*0#D"},
-     .output = Bytes(261708, 0x1fd392544b627ba9ull)},
+     .output = Bytes(261708, 0x6c6e61e282498421ull)},
     {.pszCase = "default speed, standard output",
      .args = {"5a#"},
-     .output = Bytes(86234, 0x7b4abb13510a383cull)},
+     .output = Bytes(86234, 0x39dd358697513dddull)},
     {.pszCase = "one fast key", .args = FAST_D, .output = Bytes(FAST_D_SIZE, FAST_D_DIGEST)},
 
     // Numbers as people write them.
@@ -124,21 +125,31 @@ const OUTCOME g_outcomes[] = {
     {.pszCase = "dots, slashes, tabs", .args = {"1.2/3\t4"}, .output = SameAs({"1234"})},
     {.pszCase = "lower-case letters", .args = {"abcd"}, .output = SameAs({"ABCD"})},
     {.pszCase = "after --", .args = {"--", "-12"}, .output = SameAs({"12"})},
+    // Keys files and standard input: a number a line, a pause between numbers.
     {.pszCase = "standard input, a pipe",
      .args = {"-"},
      .strInput = "12\n(34)\r\n",
-     .output = SameAs({"1234"})},
+     .output = SameAs({"12,34"})},
     {.pszCase = "standard input, a file",
      .args = {"-"},
      .eInput = EInput::STDIN_FILE,
      .strInput = "12\n(34)\n",
-     .output = SameAs({"1234"})},
+     .output = SameAs({"12,34"})},
     {.pszCase = "a key file",
      .args = {"--keys-from", "KEYFILE"},
      .eInput = EInput::KEY_FILE,
      .strInput = "\xEF\xBB\xBF"
                  "12\n34\n",
-     .output = SameAs({"1234"})},
+     .output = SameAs({"12,34"})},
+    {.pszCase = "comments and blank lines hold no number",
+     .args = {"--pause", "300", "--keys-from", "KEYFILE"},
+     .eInput = EInput::KEY_FILE,
+     .strInput = "; office\n555-0100\n\n  ;home: \xFF #9\n \t\n(030) 1,2\n;",
+     .output = SameAs({"--pause", "300", "5550100,0301,2"})},
+    {.pszCase = "a number of pauses alone is a number",
+     .args = {"--format", "raw", "--pause", "100", "-"},
+     .strInput = "1\n,\n2",
+     .output = SameAs({Raw({"1"}), Zeros(3 * 2 * 4420), Raw({"2"})})},
     {.pszCase = "a comma pauses 2 s",
      .args = {"--format", "raw", "1,2"},
      .output = SameAs({Raw({"1"}), Zeros(2 * 88400), Raw({"2"})})},
@@ -149,7 +160,12 @@ const OUTCOME g_outcomes[] = {
     // Timing and rate.
     {.pszCase = "40 ms tones at 8000 Hz",
      .args = {"--format", "raw", "--rate", "8000", "--tone", "40", "--gap", "0", "15"},
+     .strMessage = "warning: gaps of 0 ms are shorter than the 40 ms DTMF receivers must take",
      .output = SameAs({Synth(8000, "15", 320, 0)})},
+    {.pszCase = "20 ms tones and gaps are rendered with one warning",
+     .args = {"--format", "raw", "--rate", "8000", "--tone", "20", "--gap", "20", "1"},
+     .strMessage = "warning: tones of 20 ms and gaps of 20 ms are shorter than the 40 ms",
+     .output = SameAs({Synth(8000, "1", 160, 160)})},
     {.pszCase = "a tone longer than a second",
      .args = {"--format", "raw", "--tone", "1500", "--gap", "100", "D"},
      .output = SameAs({Synth(44200, "D", 66300, 4420)})},
@@ -158,9 +174,11 @@ const OUTCOME g_outcomes[] = {
      .output = SameAs({Synth(44200, "7", 4420, 1105)})},
     {.pszCase = "--gap overrides the speed",
      .args = {"--format", "raw", "--speed", "fast", "--gap", "0", "7"},
+     .strMessage = "warning: gaps of 0 ms",
      .output = SameAs({Synth(44200, "7", 7072, 0)})},
     {.pszCase = "half a sample rounds up",
      .args = {"--format", "raw", "--rate", "44100", "--tone", "25", "1"},
+     .strMessage = "warning: tones of 25 ms",
      .output = SameAs({Synth(44100, "1", 1103, 1103)})},
     {.pszCase = "the longest tone and gap at the highest rate",
      .args = {"--format", "raw", "--rate", "192000", "--tone", "10000", "--gap", "10000", "1"},
@@ -195,9 +213,15 @@ const OUTCOME g_outcomes[] = {
      .strMessage = "'x' at line 2, column 2 of '"},
     {.pszCase = "on standard input",
      .args = {"-o", "OUT", "-"},
-     .strInput = "1\n\n  ;",
+     .strInput = "1\n\n  2;",
      .nStatus = 2,
-     .strMessage = "';' at line 3, column 3 of standard input"},
+     .strMessage = "';' at line 3, column 4 of standard input"},
+    {.pszCase = "a comment begins with ';', not '#'",
+     .args = {"-o", "OUT", "--keys-from", "KEYFILE"},
+     .eInput = EInput::KEY_FILE,
+     .strInput = "# office\n",
+     .nStatus = 2,
+     .strMessage = "'o' at line 1, column 3 of '"},
     {.pszCase = "empty", .args = {"-o", "OUT", ""}, .nStatus = 2, .strMessage = "no keys in KEYS"},
     {.pszCase = "nothing but separators",
      .args = {"-o", "OUT", "() ."},
@@ -223,6 +247,48 @@ const OUTCOME g_outcomes[] = {
      .nStatus = 1,
      .strMessage = "cannot read 'ROW/none.txt': No such file or directory"},
     {.pszCase = "no value", .args = {"-o"}, .nStatus = 2, .strMessage = "-o needs a value"},
+    {.pszCase = "an empty output name",
+     .args = {"-o", "", "1"},
+     .nStatus = 2,
+     .strMessage = "-o needs a file name"},
+    {.pszCase = "two outputs",
+     .args = {"-o", "OUT", "-o", "ROW/other.wav", "1"},
+     .nStatus = 2,
+     .strMessage = "-o given twice"},
+    {.pszCase = "two key files",
+     .args = {"--keys-from", "KEYFILE", "--keys-from", "KEYFILE", "-o", "OUT"},
+     .eInput = EInput::KEY_FILE,
+     .strInput = "1",
+     .nStatus = 2,
+     .strMessage = "--keys-from given twice"},
+    {.pszCase = "a level that clips",
+     .args = {"-o", "OUT", "--level", "-2.5", "1"},
+     .nStatus = 2,
+     .strMessage = "--level -2.5 clips: the two tones' peaks would sum to 34348, above 32767"},
+    {.pszCase = "a twist that clips",
+     .args = {"-o", "OUT", "--level", "-4", "--twist", "+3", "1"},
+     .nStatus = 2,
+     .strMessage = "--twist 3 clips at --level -4"},
+    {.pszCase = "a twist that clips at the default level",
+     .args = {"-o", "OUT", "--twist", "10.5", "1"},
+     .nStatus = 2,
+     .strMessage = "--twist 10.5 clips at the default level"},
+    {.pszCase = "a level that is no number",
+     .args = {"-o", "OUT", "--level", "-7dB", "1"},
+     .nStatus = 2,
+     .strMessage = "--level takes a number of dB from -60 to 3.14, not '-7dB'"},
+    {.pszCase = "a ramp longer than half the tone",
+     .args = {"-o", "OUT", "--speed", "fast", "--ramp", "81", "1"},
+     .nStatus = 2,
+     .strMessage = "--ramp 81 needs tones of at least 162 ms"},
+    {.pszCase = "an unknown encoding",
+     .args = {"-o", "OUT", "--encoding", "gsm", "1"},
+     .nStatus = 2,
+     .strMessage = "unknown encoding 'gsm' (s16, alaw or ulaw)"},
+    {.pszCase = "an encoding to play",
+     .args = {"--play", "--encoding", "alaw", "1"},
+     .nStatus = 2,
+     .strMessage = "--play plays 16-bit samples"},
     {.pszCase = "unknown option",
      .args = {"-o", "OUT", "--loud", "1"},
      .nStatus = 2,
@@ -354,7 +420,7 @@ std::string SynthSamples(const PIECE& piece) {
     std::string strBytes;
     std::vector<short> tone(piece.nTone);
     for (char key : piece.strKeys) {
-        CKeyCursor(synth, CDtmfPlayer::KeyIndex(key)).Mix(tone.data(), tone.size());
+        CKeyCursor(synth, CDtmfPlayer::KeyIndex(key), EKeyOnset::ZERO_CROSSING).Mix(tone.data(), tone.size());
         strBytes.append(reinterpret_cast<const char*>(tone.data()), tone.size() * sizeof(short));
         strBytes.append(piece.nGap * sizeof(short), '\0');
     }

@@ -15,7 +15,9 @@ std::uint32_t LE(const std::string& bytes, std::size_t nAt, int nBytes) {
 }
 } // namespace
 
-TEST(Render, EachKeyIsThePlayersWaveformForTheToneThenTheGap) {
+// Each tone starts at the zero crossing of its two sines, where the keypad's waveform lies
+// two steps on: the rest is the keypad's own.
+TEST(Render, EachKeyIsThePlayersWaveformFromItsZeroCrossingThenTheGap) {
     CDtmfPlayer player;
     player.SynthesizeKeys();
     struct CASE {
@@ -31,8 +33,9 @@ TEST(Render, EachKeyIsThePlayersWaveformForTheToneThenTheGap) {
         for (int nKey : {5, 3, 14}) {
             const short* pWave = player.GetKeyWave(nKey);
             int nWrong = 0;
+            EXPECT_EQ(LE(bytes, nAt, 2), 0u);
             for (int k = 0; k < c.nToneSamples; ++k, nAt += 2)
-                nWrong += static_cast<short>(LE(bytes, nAt, 2)) != pWave[k];
+                nWrong += k >= 2 && static_cast<short>(LE(bytes, nAt, 2)) != pWave[k - 2];
             for (int k = 0; k < 1105; ++k, nAt += 2)
                 nWrong += LE(bytes, nAt, 2) != 0;
             EXPECT_EQ(nWrong, 0) << "key index " << nKey;

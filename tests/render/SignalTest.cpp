@@ -1,6 +1,6 @@
-// A write ended by a signal, as a person ends it with Ctrl+C, a hang-up or kill: the old
-// file is left as it was and no temporary file stays behind; the command ends by the
-// signal it was sent.
+// A write ended by a signal, as a person ends it with Ctrl+C, a hang-up or kill (SIGKILL
+// too, and the signals whose default is to end the process): the old file is left as it
+// was and no temporary file stays behind; the command ends by the signal it was sent.
 #include "tests/support/RenderRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,12 +17,18 @@ const std::string OLD = "old contents";
 constexpr auto START_DEADLINE = std::chrono::seconds(30);
 constexpr auto POLL_INTERVAL = std::chrono::milliseconds(1);
 
-// The temporary file beside out.wav once it holds samples: the write is under way.
-bool WriteUnderWay(const fs::path& folder) {
+// A file in folder that process nPid holds open holds samples: the write is under way. The
+// new file is unnamed while it is written, so it is found through the process's
+// descriptors, not in the folder.
+bool WriteUnderWay(int nPid, const fs::path& folder) {
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        if (entry.path().filename().string().starts_with(".out.wav.") && entry.file_size(error) > 0)
+    const fs::path fds = fs::path("/proc") / std::to_string(nPid) / "fd";
+    for (const fs::directory_entry& entry : fs::directory_iterator(fds, error)) {
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        if (!error && target.string().starts_with(folder.string() + "/") &&
+            fs::file_size(entry.path(), error) > 0 && !error)
             return true;
+    }
     return false;
 }
 
@@ -38,7 +44,7 @@ TEST(RenderSignals, AnEndedWriteLeavesTheOldFileAndNoTemporary) {
     CTempFolder temp;
     // About 4 GB of raw samples: far more than is written before the signal arrives.
     const std::string strKeys(1000, '5');
-    for (int nSignal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    for (int nSignal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGKILL, SIGUSR1, SIGALRM}) {
         SCOPED_TRACE(strsignal(nSignal));
         const fs::path folder = temp.Path() / std::to_string(nSignal);
         fs::create_directory(folder);
@@ -49,9 +55,9 @@ TEST(RenderSignals, AnEndedWriteLeavesTheOldFileAndNoTemporary) {
                                      temp.Path() / "stdout");
         ASSERT_GT(nPid, 0);
         const auto deadline = std::chrono::steady_clock::now() + START_DEADLINE;
-        while (!WriteUnderWay(folder) && std::chrono::steady_clock::now() < deadline)
+        while (!WriteUnderWay(nPid, folder) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(POLL_INTERVAL);
-        const bool bUnderWay = WriteUnderWay(folder);
+        const bool bUnderWay = WriteUnderWay(nPid, folder);
         kill(nPid, nSignal);
         const RENDER_RESULT result = WaitRender(nPid);
         ASSERT_TRUE(bUnderWay) << "the write never started";

@@ -12,6 +12,7 @@ constexpr int SYMBOL_SKIP = -1;
 constexpr int SYMBOL_REFUSED = -2;
 constexpr int END_OF_INPUT = -1;
 constexpr const char* KEY_RULES = "0-9 * # A-D; spaces - . ( ) / are skipped, ',' is a pause";
+constexpr unsigned char COMMENT = ';';
 
 int Classify(unsigned char ch) {
     switch (ch) {
@@ -62,7 +63,9 @@ std::string Hex(unsigned char ch) {
 // Bytes of the text or the file, one at a time.
 class CKeySequence::CReader {
 public:
-    CReader(const std::string& strText, std::FILE* pFile) : m_strText(strText), m_pFile(pFile) {}
+    // Every byte read from pFile is also written to pKeep, when there is one.
+    CReader(const std::string& strText, std::FILE* pFile, std::FILE* pKeep = nullptr)
+        : m_strText(strText), m_pFile(pFile), m_pKeep(pKeep) {}
 
     int Next() {
         if (m_iAt < m_nHave) return m_pBytes[m_iAt++];
@@ -76,6 +79,8 @@ public:
             m_nHave = std::fread(m_buffer.data(), 1, m_buffer.size(), m_pFile);
             m_pBytes = m_buffer.data();
             if (m_nHave == 0 && std::ferror(m_pFile)) m_nError = errno ? errno : EIO;
+            if (m_pKeep && m_nHave && std::fwrite(m_pBytes, 1, m_nHave, m_pKeep) != m_nHave && !m_nKeepError)
+                m_nKeepError = errno ? errno : EIO;
         }
         m_iAt = 0;
         return m_iAt < m_nHave ? m_pBytes[m_iAt++] : END_OF_INPUT;
@@ -92,10 +97,13 @@ public:
         m_iAt = 0;
     }
     int ReadError() const { return m_nError; }
+    int KeepError() const { return m_nKeepError; }
 
 private:
     const std::string& m_strText;
     std::FILE* m_pFile;
+    std::FILE* m_pKeep;
+    int m_nKeepError{0};
     std::vector<unsigned char> m_buffer;
     const unsigned char* m_pBytes{nullptr};
     std::size_t m_nHave{0};
@@ -123,6 +131,7 @@ std::string CKeySequence::Refusal(CReader& reader, unsigned char lead) {
 
 CKeySequence::~CKeySequence() {
     if (m_pFile && m_pFile != stdin) std::fclose(m_pFile);
+    if (m_pKept) std::fclose(m_pKept);
 }
 
 void CKeySequence::SetText(std::string strText) {
@@ -159,13 +168,17 @@ bool CKeySequence::Open() {
 
 bool CKeySequence::Scan() {
     m_nKeys = m_nPauses = 0;
-    m_kept.clear();
     if (!Open()) return false;
-    const bool bKeep = m_bFromFile && !m_bSeekable;
+    if (m_bFromFile && !m_bSeekable && !m_pKept) {
+        m_pKept = std::tmpfile();
+        if (!m_pKept) {
+            m_strError = "cannot keep " + SourceName() + " to read it again: " + std::strerror(errno);
+            return false;
+        }
+    }
     const bool bRead = Read(
         [&](int nSymbol) {
             ++(nSymbol == KEY_SYMBOL_PAUSE ? m_nPauses : m_nKeys);
-            if (bKeep) m_kept.push_back(static_cast<unsigned char>(nSymbol));
             return true;
         },
         true);
@@ -179,10 +192,11 @@ bool CKeySequence::Scan() {
 }
 
 bool CKeySequence::Replay(const std::function<bool(int nSymbol)>& fnSymbol) {
-    if (m_bFromFile && !m_bSeekable) {
-        for (unsigned char nSymbol : m_kept)
-            if (!fnSymbol(nSymbol)) return false;
-        return true;
+    // A pipe is read again from what was kept of it.
+    if (m_pKept) {
+        if (m_pFile != stdin) std::fclose(m_pFile);
+        m_pFile = m_pKept;
+        m_pKept = nullptr;
     }
     if (m_bFromFile && std::fseek(m_pFile, 0, SEEK_SET) != 0) {
         m_strError = "cannot read " + SourceName() + " again: " + std::strerror(errno);
@@ -207,31 +221,56 @@ bool CKeySequence::Replay(const std::function<bool(int nSymbol)>& fnSymbol) {
 }
 
 bool CKeySequence::Read(const std::function<bool(int nSymbol)>& fnSymbol, bool bCheck) {
-    CReader reader(m_strText, m_pFile);
+    CReader reader(m_strText, m_pFile, bCheck ? m_pKept : nullptr);
     reader.SkipByteOrderMark();
     std::uint64_t nLine = 1;
     std::uint64_t nColumn = 0;
+    bool bLineStart = true;     // nothing but spaces yet on this line
+    bool bComment = false;      // the rest of this line is a comment
+    bool bNumberOnLine = false; // this line holds a number
+    bool bNumberBefore = false; // an earlier line held one: a pause comes first
     for (int b = reader.Next(); b != END_OF_INPUT; b = reader.Next()) {
         ++nColumn;
-        const int nSymbol = Classify(static_cast<unsigned char>(b));
-        if (nSymbol == SYMBOL_SKIP) {
-            if (b == '\n') {
-                ++nLine;
-                nColumn = 0;
-            }
+        if (b == '\n') {
+            ++nLine;
+            nColumn = 0;
+            bLineStart = true;
+            bComment = false;
+            bNumberBefore = bNumberBefore || bNumberOnLine;
+            bNumberOnLine = false;
             continue;
         }
+        if (bComment) continue;
+        const bool bBlank = b == ' ' || b == '\t' || b == '\r';
+        if (m_bFromFile && bLineStart && !bBlank) {
+            bLineStart = false;
+            if (b == COMMENT) {
+                bComment = true;
+                continue;
+            }
+        }
+        const int nSymbol = Classify(static_cast<unsigned char>(b));
+        if (nSymbol == SYMBOL_SKIP) continue;
         if (nSymbol == SYMBOL_REFUSED) {
             if (!bCheck) return false;
             m_strError = Refusal(reader, static_cast<unsigned char>(b)) + " " + Where(nLine, nColumn) +
-                         (m_bFromFile ? " of " + SourceName() : "") + " is not a key (" + KEY_RULES + ")";
+                         (m_bFromFile ? " of " + SourceName() : "") + " is not a key (" + KEY_RULES +
+                         (m_bFromFile ? "; a line that begins with ';' is a comment" : "") + ")";
             m_bInputError = true;
             return false;
+        }
+        if (m_bFromFile && !bNumberOnLine) {
+            bNumberOnLine = true;
+            if (bNumberBefore && !fnSymbol(KEY_SYMBOL_PAUSE)) return false;
         }
         if (!fnSymbol(nSymbol)) return false;
     }
     if (const int nError = reader.ReadError()) {
         m_strError = "cannot read " + SourceName() + ": " + std::strerror(nError);
+        return false;
+    }
+    if (const int nError = reader.KeepError()) {
+        m_strError = "cannot keep " + SourceName() + " to read it again: " + std::strerror(nError);
         return false;
     }
     return true;

@@ -4,17 +4,21 @@
 // Keys are 0-9, *, #, A-D and a-d. Spaces, tabs, line breaks and - . ( ) / are skipped; a
 // comma is a pause. Anything else is refused and named with where it stands: its
 // position in an argument, its line and column in a file (both counted in characters).
-// A file may begin with a UTF-8 byte order mark.
+//
+// A file (standard input too) is a list of numbers: each line is one number, and a pause
+// comes between one number and the next; a blank line, or one whose first character
+// other than a space or tab is ';', holds none. A file may begin with a UTF-8 byte order
+// mark.
 //
 // The sequence is read twice: once to check it and count what it holds (so nothing is
 // written for a sequence that is refused, and a WAV header knows its length), and once
-// to render it. A file that can be read again is read again, so memory does not grow with
-// the sequence; a pipe cannot be, so its keys are kept in between, one byte each.
+// to render it. A file that can be read again is read again; a pipe cannot be, so what it
+// sends is kept in an unnamed temporary file in between. Memory does not grow with the
+// sequence either way.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,8 +65,7 @@ private:
     bool m_bFromFile{false};
     std::FILE* m_pFile{nullptr};
     bool m_bSeekable{false};
-    std::deque<unsigned char>
-        m_kept; // a pipe's symbols, between Scan and Replay (grown in blocks, never copied)
+    std::FILE* m_pKept{nullptr}; // a pipe's bytes, between Scan and Replay
     std::uint64_t m_nKeys{0};
     std::uint64_t m_nPauses{0};
     std::string m_strError;

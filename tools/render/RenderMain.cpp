@@ -10,6 +10,7 @@
 // COutputFile (OutputFile.h).
 #include "platform/file/OutputFile.h"
 #include "platform/process/HelperPipe.h"
+#include "tools/render/AuHeader.h"
 #include "tools/render/KeySequence.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/ToneStream.h"
@@ -50,7 +51,27 @@ std::uint64_t Samples(int nMs, int nRate) {
 
 TONE_TIMING TimingOf(const RENDER_OPTIONS& options) {
     return {Samples(options.nToneMs, options.nSampleRate), Samples(options.nGapMs, options.nSampleRate),
-            Samples(options.nPauseMs, options.nSampleRate)};
+            Samples(options.nPauseMs, options.nSampleRate), Samples(options.nRampMs, options.nSampleRate)};
+}
+
+// How the output stores its samples: Sun audio is big-endian throughout.
+SAMPLE_STORAGE StorageOf(const RENDER_OPTIONS& options) {
+    return {options.eEncoding, options.eFormat == EOutputFormat::AU ? EByteOrder::BIG : EByteOrder::LITTLE};
+}
+
+// Says, in one line, when the timing asked for is shorter than receivers must take.
+void WarnOfShortTiming(const RENDER_OPTIONS& options) {
+    const bool bShortTone = options.bToneGiven && options.nToneMs < RECEIVER_MIN_TONE_MS;
+    const bool bShortGap = options.bGapGiven && options.nGapMs < RECEIVER_MIN_GAP_MS;
+    if (!bShortTone && !bShortGap) return;
+    std::string strWhat;
+    if (bShortTone) strWhat = "tones of " + std::to_string(options.nToneMs) + " ms";
+    if (bShortTone && bShortGap) strWhat += " and ";
+    if (bShortGap) strWhat += "gaps of " + std::to_string(options.nGapMs) + " ms";
+    std::fprintf(stderr,
+                 "%s: warning: %s are shorter than the 40 ms DTMF receivers must take (ITU-T Q.24); "
+                 "some receivers will miss or merge keys\n",
+                 PROGRAM, strWhat.c_str());
 }
 
 std::string Duration(std::uint64_t nSamples, int nRate) {
@@ -63,9 +84,9 @@ std::string Duration(std::uint64_t nSamples, int nRate) {
 }
 
 // Renders the checked sequence into sink; false when a write or the second read failed.
-bool RenderInto(CKeySequence& sequence, const CKeySynth& synth, const TONE_TIMING& timing, CByteSink& sink,
-                std::string& strError) {
-    CToneStream stream(synth, timing, sink);
+bool RenderInto(CKeySequence& sequence, const CKeySynth& synth, const TONE_TIMING& timing,
+                SAMPLE_STORAGE storage, CByteSink& sink, std::string& strError) {
+    CToneStream stream(synth, timing, storage, sink);
     const bool bReplayed = sequence.Replay(
         [&](int nSymbol) { return nSymbol == KEY_SYMBOL_PAUSE ? stream.Pause() : stream.Key(nSymbol); });
     const bool bFlushed = stream.Flush();
@@ -81,7 +102,7 @@ int Play(CKeySequence& sequence, const CKeySynth& synth, const RENDER_OPTIONS& o
     if (!helper.Start(PLAY_HELPER, {std::to_string(options.nSampleRate)}))
         return Message(EXIT_FAILED, "cannot play: " + helper.Error());
     std::string strError;
-    const bool bRendered = RenderInto(sequence, synth, TimingOf(options), helper, strError);
+    const bool bRendered = RenderInto(sequence, synth, TimingOf(options), SAMPLE_STORAGE{}, helper, strError);
     const int nStatus = helper.Finish();
     if (nStatus == PLAY_NO_OUTPUT)
         return Message(EXIT_FAILED,
@@ -102,15 +123,22 @@ int Write(CKeySequence& sequence, const CKeySynth& synth, const RENDER_OPTIONS& 
     const bool bOpened = options.bOutputGiven && options.strOutput != "-" ? output.Open(options.strOutput)
                                                                           : output.OpenStandardOutput();
     if (!bOpened) return Message(EXIT_FAILED, output.Error());
+    const auto nRate = static_cast<std::uint32_t>(options.nSampleRate);
     if (options.eFormat == EOutputFormat::WAV) {
-        const auto header = MakeWavHeader(static_cast<std::uint32_t>(options.nSampleRate),
-                                          static_cast<std::uint32_t>(nSamples * 2));
+        const WAV_HEADER header = MakeWavHeader(nRate, options.eEncoding, nSamples);
+        output.Write(header.bytes.data(), header.nBytes);
+    } else if (options.eFormat == EOutputFormat::AU) {
+        const auto header = MakeAuHeader(nRate, options.eEncoding, nSamples);
         output.Write(header.data(), header.size());
     }
     std::string strError;
-    if (!RenderInto(sequence, synth, TimingOf(options), output, strError)) {
+    if (!RenderInto(sequence, synth, TimingOf(options), StorageOf(options), output, strError)) {
         output.Abandon();
         return Message(EXIT_FAILED, strError);
+    }
+    if (options.eFormat == EOutputFormat::WAV && WavPadBytes(options.eEncoding, nSamples)) {
+        const unsigned char pad = 0;
+        output.Write(&pad, 1);
     }
     if (!output.Commit()) return Message(EXIT_FAILED, output.Error());
     return EXIT_OK;
@@ -143,16 +171,18 @@ int Run(int argc, char** argv) {
 
     const std::optional<std::uint64_t> nSamples =
         SequenceSamples(sequence.Keys(), sequence.Pauses(), TimingOf(options));
-    const bool bFitsWav = nSamples && *nSamples <= WAV_MAX_DATA_BYTES / 2;
+    const bool bFitsWav = nSamples && *nSamples <= WavMaxSamples(options.eEncoding);
     if (options.eFormat == EOutputFormat::WAV && !options.bPlay && !bFitsWav)
         return Message(EXIT_USAGE,
                        "the sequence lasts " +
                            (nSamples ? Duration(*nSamples, options.nSampleRate) : "too long") +
-                           ", longer than a WAV file can hold (4 GiB of samples); use --format raw, "
-                           "which has no limit");
+                           ", longer than a WAV file can hold (4 GiB of samples); use --format raw or au, "
+                           "which have no limit");
 
+    WarnOfShortTiming(options);
     CKeySynth synth;
-    if (!synth.Build(options.nSampleRate)) return Message(EXIT_FAILED, "out of memory");
+    if (!synth.Build(options.nSampleRate, options.dRowPeak, options.dColumnPeak))
+        return Message(EXIT_FAILED, "out of memory");
     if (options.bPlay) return Play(sequence, synth, options);
     return Write(sequence, synth, options, nSamples.value_or(0));
 }
