@@ -150,3 +150,75 @@ TEST(RenderDecode, GoertzelHearsEachKeysTwoTonesInPitchAtEveryRate) {
         EXPECT_EQ(strHeard, ALL_KEYS);
     }
 }
+
+// --level and --twist as a level meter reads them: each tone's peak against 0 dBm0 (a
+// sine of peak 22902), within 0.1 dB, and the keys still heard.
+TEST(RenderDecode, LevelAndTwistAreMeasuredWithinATenthOfADecibel) {
+    constexpr double DBM0_PEAK = 22902.0;
+    const double dDefaultLevel = 20.0 * std::log10(AMPLITUDE / DBM0_PEAK);
+    struct LEVEL_CASE {
+        std::vector<std::string> args;
+        double dLowDb, dHighDb;
+    };
+    const LEVEL_CASE cases[] = {
+        {{"--level", "-3"}, -3.0, -3.0},
+        {{"--level", "-10"}, -10.0, -10.0},
+        {{"--level", "-20.5", "--twist", "+3"}, -20.5, -17.5},
+        {{"--level", "-6", "--twist", "-3"}, -6.0, -9.0},
+        {{"--twist", "2"}, dDefaultLevel, dDefaultLevel + 2.0},
+    };
+    constexpr int TONE_MS = 200, GAP_MS = 50;
+    for (int nRate : {8000, 44200}) {
+        for (const LEVEL_CASE& c : cases) {
+            SCOPED_TRACE(std::to_string(nRate) + " " + c.args[0] + " " + c.args[1]);
+            std::vector<std::string> args = {
+                "--rate", std::to_string(nRate),  "--tone",   std::to_string(TONE_MS),
+                "--gap",  std::to_string(GAP_MS), "--format", "raw",
+                ALL_KEYS};
+            args.insert(args.begin(), c.args.begin(), c.args.end());
+            const std::vector<short> samples = Samples(RunRender({.args = args}).strOut);
+            const std::size_t nTone = static_cast<std::size_t>(TONE_MS * nRate / 1000);
+            const std::size_t nKeySamples = nTone + static_cast<std::size_t>(GAP_MS * nRate / 1000);
+            ASSERT_EQ(samples.size(), 16 * nKeySamples);
+            for (int nKey = 0; nKey < 16; ++nKey) {
+                const TONE_READING reading = ReadTone(samples, nKey * nKeySamples, nTone, nRate);
+                EXPECT_EQ(reading.nKey, nKey);
+                const double dLow = 20.0 * std::log10(reading.dLevel[nKey / 4] / DBM0_PEAK);
+                const double dHigh = 20.0 * std::log10(reading.dLevel[4 + nKey % 4] / DBM0_PEAK);
+                EXPECT_NEAR(dLow, c.dLowDb, 0.1) << ALL_KEYS[nKey];
+                EXPECT_NEAR(dHigh, c.dHighDb, 0.1) << ALL_KEYS[nKey];
+            }
+            if (nRate == 8000) {
+                EXPECT_EQ(SpandspKeys(samples.data(), samples.size()), ALL_KEYS);
+            }
+        }
+    }
+}
+
+// Every tone rises from a zero crossing; --ramp shapes its first and last samples along a
+// raised cosine and leaves the rest as it was.
+TEST(RenderDecode, ToneOnsetsStartAtZeroAndRampsShapeOnlyTheEdges) {
+    constexpr int TONE = 800, RAMP = 40; // at 8000 Hz: 100 ms tones, 5 ms ramps
+    const auto Render = [](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--rate", "8000",     "--tone", "100",   "--gap",
+                                         "50",     "--format", "raw",    ALL_KEYS};
+        args.insert(args.begin(), extra.begin(), extra.end());
+        return Samples(RunRender({.args = args}).strOut);
+    };
+    const std::vector<short> plain = Render({});
+    const std::vector<short> ramped = Render({"--ramp", "5"});
+    ASSERT_EQ(plain.size(), ramped.size());
+    const std::size_t nKeySamples = TONE + 400;
+    for (int nKey = 0; nKey < 16; ++nKey) {
+        SCOPED_TRACE(ALL_KEYS[nKey]);
+        const std::size_t nStart = nKey * nKeySamples;
+        EXPECT_EQ(plain[nStart], 0);
+        int nWrong = 0;
+        for (int n = 0; n < TONE; ++n) {
+            const int nFromEdge = std::min(n, TONE - 1 - n);
+            const double dGain = nFromEdge < RAMP ? 0.5 - 0.5 * std::cos(M_PI * nFromEdge / RAMP) : 1.0;
+            nWrong += std::abs(ramped[nStart + n] - plain[nStart + n] * dGain) > 0.5 + 1e-9;
+        }
+        EXPECT_EQ(nWrong, 0);
+    }
+}

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 // The little-endian field of nBytes (2 or 4) at nAt.
 std::uint32_t LE(const std::string& bytes, std::size_t nAt, int nBytes) {
@@ -81,6 +84,20 @@ TEST(Render, HelpAndVersionDescribeTheCommand) {
                             "--pause MS",
                             "--rate HZ",
                             "8000 to 192000",
+                            "keypad's own rate",
+                            "tonquil-render --rate 8000 -o",
+                            "--level DB",
+                            "dBm0",
+                            "22902",
+                            "--twist DB",
+                            "--ramp MS",
+                            "--encoding ENC",
+                            "alaw",
+                            "ulaw",
+                            "au (Sun audio)",
+                            "lines whose first character other than a space is ;",
+                            "Q.24",
+                            "-h, --help",
                             "--format",
                             "raw",
                             "-o FILE",
@@ -97,4 +114,27 @@ TEST(Render, HelpAndVersionDescribeTheCommand) {
     const RENDER_RESULT version = RunRender({.args = {"--version"}});
     EXPECT_EQ(version.nStatus, 0);
     EXPECT_EQ(version.strOut.rfind("tonquil-render ", 0), 0u) << version.strOut;
+}
+
+// Every option --help lists is described in the manual page too.
+TEST(Render, TheManualPageDescribesEveryOptionTheHelpLists) {
+    const std::string strHelp = RunRender({.args = {"--help"}}).strOut;
+    std::ifstream page(std::string(TONQUIL_SOURCE_DIR) + "/man/tonquil-render.1");
+    const std::string strPage((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(strPage.empty());
+    std::istringstream lines(strHelp);
+    int nOptions = 0;
+    for (std::string strLine; std::getline(lines, strLine);) {
+        if (!strLine.starts_with("  -")) continue;
+        std::istringstream words(strLine);
+        for (std::string strWord; words >> strWord && strWord.starts_with("-");) {
+            if (strWord.ends_with(",")) strWord.pop_back();
+            std::string strRoff;
+            for (char ch : strWord)
+                strRoff += ch == '-' ? "\\-" : std::string(1, ch);
+            EXPECT_NE(strPage.find(strRoff), std::string::npos) << strWord;
+            ++nOptions;
+        }
+    }
+    EXPECT_GT(nOptions, 0);
 }

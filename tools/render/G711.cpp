@@ -38,13 +38,11 @@ std::uint8_t LinearToALaw(std::int16_t nSample) {
     return static_cast<std::uint8_t>(((nSegment << SEGMENT_SHIFT) | nStep) ^ mask);
 }
 
+// The magnitude is truncated to 14 bits whatever the sign, so the law stays symmetric
+// about zero.
 std::uint8_t LinearToMuLaw(std::int16_t nSample) {
-    int nValue = nSample >> 2;
-    std::uint8_t mask = MU_LAW_POSITIVE_MASK;
-    if (nValue < 0) {
-        mask = MU_LAW_NEGATIVE_MASK;
-        nValue = -nValue;
-    }
+    const std::uint8_t mask = nSample < 0 ? MU_LAW_NEGATIVE_MASK : MU_LAW_POSITIVE_MASK;
+    int nValue = (nSample < 0 ? -nSample : nSample) >> 2;
     if (nValue > MU_LAW_CLIP) nValue = MU_LAW_CLIP;
     nValue += MU_LAW_BIAS;
     const int nSegment = Segment(nValue, MU_LAW_SEGMENT_END);
