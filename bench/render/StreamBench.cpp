@@ -9,9 +9,9 @@
 //
 // Peak memory (the child's VmHWM, read from /proc as its output arrives; its rusage would
 // count the pages of this process it was started from) for 10^3 and 10^6 keys, read from
-// a key file and from a pipe: memory must not grow with the sequence, so the 10^6-key figure
-// from a file is the 10^3-key one. From a pipe the keys themselves are held, one byte
-// each, so there it may grow by the 1 MB of keys and no more.
+// a key file and from a pipe: memory must not grow with the sequence, so the 10^6-key
+// figure is the 10^3-key one, from a file and from a pipe (whose bytes are kept in an
+// unnamed temporary file, not in memory).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -194,8 +194,9 @@ void ReportMemory() {
                 nFileFew, nFileMany, static_cast<double>(nFileMany) / nFileFew,
                 nFileMany <= nFileFew + 64 ? "met" : "NOT MET");
     std::printf("peak memory (max RSS), keys from a pipe: 10^3 keys %ld KiB, 10^6 keys %ld KiB, ratio %.2f "
-                "(the keys held, one byte each); cat of the same bytes %ld KiB\n",
-                nPipeFew, nPipeMany, static_cast<double>(nPipeMany) / nPipeFew, nCat);
+                "(goal 1.00, bounded: %s); cat of the same bytes %ld KiB\n",
+                nPipeFew, nPipeMany, static_cast<double>(nPipeMany) / nPipeFew,
+                nPipeMany <= nPipeFew + 64 ? "met" : "NOT MET", nCat);
 }
 } // namespace
 
