@@ -1,12 +1,15 @@
 // The terminal front end's input: any bytes a terminal may send (keys, escape
-// sequences, mouse reports in both of xterm's forms, bracketed pastes) go through
-// ncurses' decoding and ours into input events for the dialog on the screen, on a
-// pseudo-terminal of the fuzzer's own. The first byte picks the terminal's type; the
-// rest, up to what the terminal holds at once, is what it sends.
+// sequences, mouse reports in both of xterm's forms, pastes marked or not) go through
+// the driver's decoding into input events for the dialog on the screen, which ncurses
+// draws on a pseudo-terminal of the fuzzer's own. The first byte picks the terminal's
+// type; the rest, up to what a terminal holds at once, is what it sends, in one burst.
 //
-// Once a mouse report begins, ncurses reads the rest of it with reads that wait, as a
-// terminal sends a report whole; here the terminal's end never waits, so a report cut
-// short at the input's end is dropped rather than waited for.
+// The run is the same for the same input, so its coverage is too: each input has a
+// terminal of its own (libFuzzer's order of inputs is its own); the driver reads the
+// bytes from a pipe put in the place of the terminal's input once it is open, where a
+// write is whole before the read (a pseudo-terminal hands bytes over a moment later,
+// in pieces of its choosing); and time is the virtual clock's, run on after the bytes
+// past every delay the driver holds input for.
 #include "fuzz/FuzzInput.h"
 #include "platform/base/Clock.h"
 #include "platform/drivers/terminal/TerminalDisplay.h"
@@ -16,7 +19,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
-#include <poll.h>
 #include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -26,9 +28,10 @@ namespace {
 
 // Terminal types whose mouse reports and pastes differ.
 constexpr const char* TERMINAL_TYPES[] = {"xterm-256color", "xterm-mono", "xterm"};
-constexpr std::size_t MAX_BYTES = 2048; // well inside what a pseudo-terminal holds
+constexpr std::size_t MAX_BYTES = 2048; // less than the driver takes in one read
 constexpr std::size_t MAX_EVENTS = 1 << 16;
-constexpr int ARRIVAL_WAIT_MS = 20;
+// Longer than any delay the driver holds input for (a marked paste's gap is the longest).
+constexpr std::uint64_t SETTLE_MS = 2000;
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM};
 constexpr std::size_t MAX_PASTE_UNITS = 1 << 16;
 
@@ -37,17 +40,20 @@ constexpr std::size_t MAX_PASTE_UNITS = 1 << 16;
 struct TERMINAL {
     int fdMaster{-1};
     int fdSlave{-1};
+    int fdInput{-1}; // the driver's input: the terminal while it opens, then the pipe
+    int fdSend{-1};  // the pipe's other end, where the input is written
     CTerminalDisplay display;
 
     ~TERMINAL() {
         display.Close();
-        close(fdSlave);
-        close(fdMaster);
+        for (int fd : {fdSend, fdInput, fdSlave, fdMaster})
+            close(fd);
     }
 };
 
 // Whatever ncurses wrote to the screen, read off so its writes never fill the terminal.
-void DrainScreen(int fdMaster) {
+// How many reads that takes is the kernel's affair: kept out of the coverage.
+__attribute__((no_sanitize("coverage"))) void DrainScreen(int fdMaster) {
     char buffer[4096];
     while (read(fdMaster, buffer, sizeof buffer) > 0) {}
 }
@@ -55,18 +61,25 @@ void DrainScreen(int fdMaster) {
 std::unique_ptr<TERMINAL> OpenTerminal(std::size_t nType) {
     auto pTerminal = std::make_unique<TERMINAL>();
     winsize size{50, 120, 0, 0};
-    if (openpty(&pTerminal->fdMaster, &pTerminal->fdSlave, nullptr, nullptr, &size) != 0) std::abort();
+    int fdsPipe[2]{-1, -1};
+    if (openpty(&pTerminal->fdMaster, &pTerminal->fdSlave, nullptr, nullptr, &size) != 0 ||
+        pipe(fdsPipe) != 0)
+        std::abort();
     fcntl(pTerminal->fdMaster, F_SETFL, O_NONBLOCK);
     fcntl(pTerminal->fdSlave, F_SETFL, O_NONBLOCK);
+    pTerminal->fdInput = dup(pTerminal->fdSlave);
     setenv("TERM", TERMINAL_TYPES[nType], 1);
     // The driver puts the terminal back on a crash, then passes the signal on; here the
     // fuzzer's own handlers come first, so a crash is reported with its input.
     struct sigaction previous[std::size(CRASH_SIGNALS)];
     for (std::size_t i = 0; i < std::size(CRASH_SIGNALS); ++i)
         sigaction(CRASH_SIGNALS[i], nullptr, &previous[i]);
-    if (!pTerminal->display.Open(pTerminal->fdSlave, pTerminal->fdSlave, TERMINAL_OPTIONS{1})) std::abort();
+    if (!pTerminal->display.Open(pTerminal->fdInput, pTerminal->fdSlave)) std::abort();
     for (std::size_t i = 0; i < std::size(CRASH_SIGNALS); ++i)
         sigaction(CRASH_SIGNALS[i], &previous[i], nullptr);
+    if (dup2(fdsPipe[0], pTerminal->fdInput) < 0) std::abort();
+    close(fdsPipe[0]);
+    pTerminal->fdSend = fdsPipe[1];
     const SURFACE_ID surface = pTerminal->display.CreateSurface(u"Tonquil", 264, 312);
     pTerminal->display.ShowSurface(surface);
     pTerminal->display.Present(surface);
@@ -74,39 +87,27 @@ std::unique_ptr<TERMINAL> OpenTerminal(std::size_t nType) {
     return pTerminal;
 }
 
-// The terminal of the type asked for, opened again only when the type changes.
-TERMINAL& TerminalOfType(std::size_t nType) {
+// A fresh terminal of the type asked for.
+TERMINAL& FreshTerminal(std::size_t nType) {
     static CVirtualClock s_clock;
     static const bool s_bClock = (SetClock(&s_clock), true);
     (void)s_bClock;
     static std::unique_ptr<TERMINAL> s_pTerminal;
-    static std::size_t s_nType = 0;
-    if (!s_pTerminal || s_nType != nType) {
-        s_pTerminal.reset();
-        s_pTerminal = OpenTerminal(nType);
-        s_nType = nType;
-    }
+    s_pTerminal.reset();
+    s_pTerminal = OpenTerminal(nType);
     return *s_pTerminal;
 }
 
-// The kernel hands bytes from a pseudo-terminal's one end to the other a moment after
-// they are written; this waits, a bounded time, for them. (The terminal's own signal
-// characters, such as Ctrl+C, never arrive: the line discipline takes them.)
-void AwaitArrival(int fdSlave) {
-    pollfd ready{fdSlave, POLLIN, 0};
-    poll(&ready, 1, ARRIVAL_WAIT_MS);
-}
-
-int Unread(int fdSlave) {
+int Unread(int fd) {
     int nUnread = 0;
-    if (ioctl(fdSlave, FIONREAD, &nUnread) != 0) std::abort();
+    if (ioctl(fd, FIONREAD, &nUnread) != 0) std::abort();
     return nUnread;
 }
 
-// Every event the bytes written so far make.
+// Every event the bytes written so far make, held input resolved.
 void TakeEvents(TERMINAL& terminal) {
     for (std::size_t n = 0; n < MAX_EVENTS; ++n) {
-        const std::optional<INPUT_EVENT> event = terminal.display.WaitInput(GetClock().NowMs() + 1);
+        const std::optional<INPUT_EVENT> event = terminal.display.WaitInput(GetClock().NowMs() + SETTLE_MS);
         if (!event) return;
         if (event->kind == INPUT_KIND::Text && event->text.empty()) std::abort();
     }
@@ -117,16 +118,14 @@ void TakeEvents(TERMINAL& terminal) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
     CFuzzInput input(pData, nSize);
-    TERMINAL& terminal = TerminalOfType(input.Byte() % std::size(TERMINAL_TYPES));
+    TERMINAL& terminal = FreshTerminal(input.Byte() % std::size(TERMINAL_TYPES));
     const std::span<const BYTE> rest = input.Rest();
-    std::string strBytes(rest.begin(), rest.begin() + std::ptrdiff_t(std::min(rest.size(), MAX_BYTES)));
-    if (write(terminal.fdMaster, strBytes.data(), strBytes.size()) != ssize_t(strBytes.size())) std::abort();
-    AwaitArrival(terminal.fdSlave);
+    const std::string strBytes(rest.begin(), rest.begin() + std::ptrdiff_t(std::min(rest.size(), MAX_BYTES)));
+    if (write(terminal.fdSend, strBytes.data(), strBytes.size()) != ssize_t(strBytes.size())) std::abort();
     TakeEvents(terminal);
     DrainScreen(terminal.fdMaster);
     // Every byte the terminal sent is read: none waits for a later key.
-    if (Unread(terminal.fdSlave) != 0) TakeEvents(terminal); // some came late
-    if (Unread(terminal.fdSlave) != 0) std::abort();
+    if (Unread(terminal.fdInput) != 0) std::abort();
     if (terminal.display.GetClipboardText(MAX_PASTE_UNITS * 2).size() > MAX_PASTE_UNITS * 2) std::abort();
     return 0;
 }

@@ -60,9 +60,53 @@ INSTANTIATE_TEST_SUITE_P(Keys, CTerminalInputTest, ::testing::Values(
     INPUT_CASE{"ClickBesideTheKeys",        Click(KEYPAD_COL + 32, KeyRow(1)), ""},
     INPUT_CASE{"PasteDialsWhatItNames",     Paste("(030) 555-01"),                      "03055501"},
     INPUT_CASE{"PasteWithAStrangerPresses", "1" + Paste("12x"),                         "1"},
+    // A terminal that does not mark pastes sends the text in one burst.
+    INPUT_CASE{"BurstDialsWhatItNames",     "(030) 123 45 67",                          "0301234567"},
+    INPUT_CASE{"BurstWithAStrangerPresses", "+49 30 1",                                 ""},
     INPUT_CASE{"BackspaceTakesTheLast",     std::string("12") + BACKSPACE,              "1"},
     INPUT_CASE{"DeleteClears",              std::string("12") + DELETE,                 ""},
     INPUT_CASE{"ClearButtonClears",         "12" + Click(BarCol(1), BAR_ROW), ""}),
+    [](const auto& info) { return std::string(info.param.pszName); });
+// clang-format on
+
+struct SEQUENCE_CASE {
+    const char* pszName;
+    std::string bytes;      // what a terminal sends for one key
+    const char* pszDisplay; // after "12" before it and "3" after it, typed one by one
+};
+
+class CTerminalSequenceTest : public CTerminalTest, public ::testing::WithParamInterface<SEQUENCE_CASE> {};
+
+// No key closes the keypad or takes its number; the numeric keypad's keys are their keys.
+TEST_P(CTerminalSequenceTest, KeepsTheKeypadAndItsNumber) {
+    TypeEachStep("12");
+    TypeStep(GetParam().bytes);
+    TypeStep("3");
+    std::string shown = "(not read)";
+    Step([&] { shown = DisplayText(); });
+    RunKeypad();
+    EXPECT_EQ(shown, GetParam().pszDisplay);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(RealTerminals, CTerminalSequenceTest, ::testing::Values(
+    SEQUENCE_CASE{"XtermAltDigit",          "\0335",        "123"},
+    SEQUENCE_CASE{"XtermAltEscape",         "\033\033",     "123"},
+    SEQUENCE_CASE{"XtermControlUp",         "\033[1;5A",    "123"},
+    SEQUENCE_CASE{"XtermShiftF1",           "\033[1;2P",    "123"},
+    SEQUENCE_CASE{"XtermFocusIn",           "\033[I",       "123"},
+    SEQUENCE_CASE{"XtermKeypadStar",        "\033Oj",       "12*3"},
+    SEQUENCE_CASE{"RxvtF13",                "\033[25~",     "123"},
+    SEQUENCE_CASE{"TmuxHome",               "\033[1~",      "123"},
+    SEQUENCE_CASE{"TmuxEnd",                "\033[4~",      "123"},
+    SEQUENCE_CASE{"TmuxKeypadFive",         "\033Ou",       "1253"},
+    SEQUENCE_CASE{"ScreenKeypadZero",       "\033Op",       "1203"},
+    SEQUENCE_CASE{"XtermControlDelete",     "\033[3;5~",    "123"},
+    SEQUENCE_CASE{"LinuxConsoleF5",         "\033[[E",      "123"},
+    SEQUENCE_CASE{"LinuxConsoleHome",       "\033[1~",      "123"},
+    SEQUENCE_CASE{"VteHome",                "\033[H",       "123"},
+    SEQUENCE_CASE{"VteEnd",                 "\033OF",       "123"},
+    SEQUENCE_CASE{"VteKeypadEnter",         "\033OM",       "1213"}),
     [](const auto& info) { return std::string(info.param.pszName); });
 // clang-format on
 

@@ -32,6 +32,7 @@
 #include <pty.h>
 #include <sstream>
 #include <string>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -64,6 +65,7 @@ protected:
     // How long a step waits for its bytes to reach the program's side of the terminal.
     static constexpr int ARRIVAL_TIMEOUT_MS = 5000;
     static constexpr int OUTPUT_POLL_MS = 5;
+    static constexpr int ESCAPE_DELAY_MS = 25; // virtual time: no test waits for it
 
     void SetUp() override {
         // Box drawing and the triangles as UTF-8, the mouse in SGR reports.
@@ -75,7 +77,7 @@ protected:
         m_reader = std::thread([this] { ReadOutput(); });
         m_fdErrors = dup(m_fdSlave);
         ASSERT_GE(m_fdErrors, 0);
-        ASSERT_TRUE(m_display.Open(m_fdSlave, m_fdSlave, TERMINAL_OPTIONS{0, m_fdErrors}));
+        ASSERT_TRUE(m_display.Open(m_fdSlave, m_fdSlave, TERMINAL_OPTIONS{ESCAPE_DELAY_MS, m_fdErrors}));
         m_display.SetIdleHook([this] { return NextStep(); });
     }
 
@@ -101,11 +103,22 @@ protected:
         m_steps.push_back([] { return false; });
     }
 
-    // The bytes a terminal sends, as one write; the step ends when they have arrived.
+    // The bytes a terminal sends, as one write; the step ends when they have all
+    // arrived, so the program reads them together as a terminal's one burst.
     void Type(const std::string& bytes) {
         ASSERT_EQ(write(m_fdMaster, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        pollfd fd{m_fdSlave, POLLIN, 0};
-        ASSERT_EQ(poll(&fd, 1, ARRIVAL_TIMEOUT_MS), 1) << "the typed bytes never arrived";
+        for (int nWaited = 0;; nWaited += OUTPUT_POLL_MS) {
+            int nUnread = 0;
+            ASSERT_EQ(ioctl(m_fdSlave, FIONREAD, &nUnread), 0);
+            if (nUnread >= static_cast<int>(bytes.size())) return;
+            ASSERT_LT(nWaited, ARRIVAL_TIMEOUT_MS) << "the typed bytes never arrived";
+            poll(nullptr, 0, OUTPUT_POLL_MS);
+        }
+    }
+    // Bytes typed one by one, each read on its own, as a person types them.
+    void TypeEachStep(const std::string& bytes) {
+        for (char c : bytes)
+            TypeStep(std::string(1, c));
     }
     void TypeStep(const std::string& bytes) {
         Step([this, bytes] { Type(bytes); });

@@ -7,7 +7,8 @@
 // grey between the dialog's face and its white fields.
 constexpr int MIN_TERMINAL_COLOURS = 16;
 
-// The colour number nearest to c among a terminal's first nColours: with 256 or more,
-// xterm's colour cube and grey ramp (16 to 255, whose values are fixed); with fewer, the
-// 16 standard colours at their usual values.
+// The colour number nearest to c among the terminal's 16 basic colours (its first
+// nColours, when it has fewer), judged at their usual values. Terminals with 256
+// colours get the basic ones too: those follow the person's light or dark theme, where
+// the fixed cube and grey ramp beyond them do not.
 int NearestTerminalColour(COLOR c, int nColours);

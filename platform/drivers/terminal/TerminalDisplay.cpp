@@ -9,7 +9,6 @@
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
-#include <climits>
 #include <curses.h>
 #include <deque>
 #include <map>
@@ -66,8 +65,8 @@ struct CTerminalDisplay::CImpl {
     void TakeMessages();
     bool ExpireMessage(std::uint64_t nNow);
     bool TakeRepaint(const TERMINAL_KEY& key);
-    void Take(const TERMINAL_KEY& key);
-    bool TakePaste(const TERMINAL_KEY& key);
+    bool Take(const TERMINAL_KEY& key);
+    bool TakePaste(const TERMINAL_KEY& key, bool* pEnded);
     void TakeMouse(const TERMINAL_KEY& key);
 };
 
@@ -107,8 +106,10 @@ bool CTerminalDisplay::CImpl::ReadAvailable() {
     TakeMessages();
     bool bAny = false;
     while (std::optional<TERMINAL_KEY> key = session.ReadKey()) {
-        Take(*key);
         bAny = true;
+        // A paste's Ctrl+V reads the clipboard when the dialog takes it: a second paste
+        // waits until then, so it does not replace the first one's text.
+        if (Take(*key)) break;
     }
     // However many came together (a held Ctrl+L repeats), the screen is drawn once.
     if (bRepaint) {
@@ -144,19 +145,28 @@ bool CTerminalDisplay::CImpl::TakeRepaint(const TERMINAL_KEY& key) {
     return true;
 }
 
-void CTerminalDisplay::CImpl::Take(const TERMINAL_KEY& key) {
-    if (TakePaste(key)) return;
-    if (TakeRepaint(key)) return;
-    if (key.kind != TERMINAL_KEY_KIND::Character && key.kind != TERMINAL_KEY_KIND::Key) return TakeMouse(key);
+// Takes one key; true when it ended a paste.
+bool CTerminalDisplay::CImpl::Take(const TERMINAL_KEY& key) {
+    bool bPasteEnded = false;
+    if (TakePaste(key, &bPasteEnded)) return bPasteEnded;
+    if (TakeRepaint(key)) return false;
+    if (key.kind != TERMINAL_KEY_KIND::Character && key.kind != TERMINAL_KEY_KIND::Key) {
+        TakeMouse(key);
+        return false;
+    }
     std::optional<INPUT_EVENT> event = MeaningOf(key);
     const SURFACE_ID top = Topmost();
-    if (!event || top == 0 || bTooSmall) return;
+    // Keys go to the dialog even while the terminal is too small to show it: Escape
+    // closes it at any size, and a key typed while a window is resized is not lost.
+    if (!event || top == 0) return false;
     event->surface = top;
     pending.push_back(std::move(*event));
+    return false;
 }
 
-// Pasted text is gathered until the paste ends, then pasted as the clipboard.
-bool CTerminalDisplay::CImpl::TakePaste(const TERMINAL_KEY& key) {
+// Pasted text is gathered until the paste ends, then pasted as the clipboard; a paste
+// whose end never came is dropped whole.
+bool CTerminalDisplay::CImpl::TakePaste(const TERMINAL_KEY& key, bool* pEnded) {
     const bool bKey = key.kind == TERMINAL_KEY_KIND::Key;
     if (bKey && key.nCode == TERMINAL_KEY_PASTE_BEGIN) {
         bPasting = true;
@@ -164,11 +174,17 @@ bool CTerminalDisplay::CImpl::TakePaste(const TERMINAL_KEY& key) {
         return true;
     }
     if (!bPasting) return false;
+    if (bKey && key.nCode == TERMINAL_KEY_PASTE_CANCEL) {
+        bPasting = false;
+        strPasted.clear();
+        return true;
+    }
     if (bKey && key.nCode == TERMINAL_KEY_PASTE_END) {
         bPasting = false;
         strClipboard = std::move(strPasted);
         strPasted.clear();
         Take(TERMINAL_KEY{TERMINAL_KEY_KIND::Character, 'V' - 'A' + 1});
+        *pEnded = true;
         return true;
     }
     if (key.kind == TERMINAL_KEY_KIND::Character && strPasted.size() < MAX_PASTE_UNITS) {
@@ -288,36 +304,20 @@ std::optional<INPUT_EVENT> CTerminalDisplay::WaitInput(std::uint64_t nDeadlineMs
             return INPUT_EVENT{INPUT_KIND::Close, impl.Topmost()};
         }
         if (impl.ReadAvailable()) continue;
-        if (impl.onIdle && impl.onIdle()) continue;
+        // A test's next step waits until what the terminal sent so far is resolved.
+        if (!impl.session.IsHoldingInput() && impl.onIdle && impl.onIdle()) continue;
         CClock& clock = GetClock();
         const std::uint64_t nNow = clock.NowMs();
         if (impl.ExpireMessage(nNow)) continue;
         if (nDeadlineMs != UINT64_MAX && nNow >= nDeadlineMs) return std::nullopt;
-        // The wait ends at the caller's deadline, or sooner to take a message down.
-        const std::uint64_t nWake = std::min(nDeadlineMs, impl.nMessageUntil);
-        // On the virtual clock time jumps to the wake, once the terminal has nothing
-        // more to say at this moment (a resize, a hang-up).
-        const bool bJump = nWake != UINT64_MAX && clock.IsVirtual();
-        const int nTimeout = bJump ? 0
-                             : nWake == UINT64_MAX
-                                 ? -1
-                                 : static_cast<int>(std::min<std::uint64_t>(nWake - nNow, INT_MAX));
-        const TERMINAL_WAIT wait = impl.session.Wait(nTimeout);
-        if (bJump && wait == TERMINAL_WAIT::Timeout) {
-            clock.AdvanceTo(nWake);
-            if (nWake == nDeadlineMs) return std::nullopt;
-            continue;
-        }
-        switch (wait) {
-        case TERMINAL_WAIT::HangUp:
-            impl.bHungUp = true;
-            break;
-        case TERMINAL_WAIT::Resize: // taken with the input at the top of the loop
-        case TERMINAL_WAIT::Message:
-        case TERMINAL_WAIT::Input:
-        case TERMINAL_WAIT::Timeout:
-            break;
-        }
+        // The wait ends at the caller's deadline, or sooner to take a message down or to
+        // resolve input held for its rest.
+        const TERMINAL_WAIT wait = impl.session.WaitUntil(std::min(nDeadlineMs, impl.nMessageUntil));
+        if (wait == TERMINAL_WAIT::HangUp) impl.bHungUp = true;
+        // On the virtual clock the wait moved time on: at the deadline, the caller's
+        // timers come before anything else.
+        if (wait == TERMINAL_WAIT::Timeout && clock.IsVirtual() && clock.NowMs() >= nDeadlineMs)
+            return std::nullopt;
     }
 }
 

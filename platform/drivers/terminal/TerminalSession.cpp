@@ -1,7 +1,9 @@
 #include "platform/drivers/terminal/TerminalSession.h"
 
+#include "platform/base/Clock.h"
 #include "platform/drivers/terminal/ErrorStream.h"
 #include "platform/drivers/terminal/TerminalColours.h"
+#include "platform/drivers/terminal/TerminalInput.h"
 #include "platform/drivers/terminal/TerminalSignals.h"
 
 #include <curses.h>
@@ -9,16 +11,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <langinfo.h>
-#include <map>
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -32,15 +35,32 @@ constexpr const char* XTERM_MOTION_OFF = "\033[?1003l";
 constexpr const char* XTERM_MOUSE_PREFIX = "\033[";
 constexpr const char* CLIPBOARD_SELECTION = "c";
 
+// The keys whose sequences the terminal's entry names, by terminfo's names.
 struct DEFINED_KEY {
-    const char* pszCapability; // terminfo's name for the sequence
-    std::uint32_t nCode;
+    const char* pszCapability;
+    TERMINAL_KEY key;
 };
 constexpr DEFINED_KEY DEFINED_KEYS[] = {
-    {"kIC5", TERMINAL_KEY_CONTROL_INSERT},
-    {"PS", TERMINAL_KEY_PASTE_BEGIN},
-    {"PE", TERMINAL_KEY_PASTE_END},
+    {"kcuu1", {TERMINAL_KEY_KIND::Key, KEY_UP}},
+    {"kcud1", {TERMINAL_KEY_KIND::Key, KEY_DOWN}},
+    {"kcub1", {TERMINAL_KEY_KIND::Key, KEY_LEFT}},
+    {"kcuf1", {TERMINAL_KEY_KIND::Key, KEY_RIGHT}},
+    {"khome", {TERMINAL_KEY_KIND::Key, KEY_HOME}},
+    {"kend", {TERMINAL_KEY_KIND::Key, KEY_END}},
+    {"kpp", {TERMINAL_KEY_KIND::Key, KEY_PPAGE}},
+    {"knp", {TERMINAL_KEY_KIND::Key, KEY_NPAGE}},
+    {"kich1", {TERMINAL_KEY_KIND::Key, KEY_IC}},
+    {"kdch1", {TERMINAL_KEY_KIND::Key, KEY_DC}},
+    {"kcbt", {TERMINAL_KEY_KIND::Key, KEY_BTAB}},
+    {"kf1", {TERMINAL_KEY_KIND::Key, std::uint32_t(KEY_F(1))}},
+    {"kent", {TERMINAL_KEY_KIND::Key, KEY_ENTER}},
+    {"kIC", {TERMINAL_KEY_KIND::Key, KEY_SIC}},
+    {"kIC5", {TERMINAL_KEY_KIND::Key, TERMINAL_KEY_CONTROL_INSERT}},
+    {"PS", {TERMINAL_KEY_KIND::Key, TERMINAL_KEY_PASTE_BEGIN}},
+    {"PE", {TERMINAL_KEY_KIND::Key, TERMINAL_KEY_PASTE_END}},
 };
+// More than a terminal holds for a reader at once.
+constexpr std::size_t READ_SIZE = 4096;
 
 std::string Base64(std::string_view svBytes) {
     static constexpr char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -97,27 +117,25 @@ bool IsUtf8Locale() {
 // White fields (the display, a tool tip) stand out in monochrome by reverse video.
 bool IsField(COLOR c) { return c == Colors::Window || c == Colors::TipBack; }
 
+// A string capability as the terminal takes it: its padding requests ("$<2>", "$<5*/>")
+// are for tputs' delays, which no terminal since the hardware ones needs, and would
+// otherwise be written out as text.
 std::string Capability(const char* pName) {
     char* p = tigetstr(pName);
     if (p == nullptr || p == reinterpret_cast<char*>(-1)) return {};
-    return p;
-}
-
-std::optional<TERMINAL_KEY> MouseKey(const MEVENT& event) {
-    TERMINAL_KEY key{TERMINAL_KEY_KIND::MouseMove, 0, event.x, event.y};
-    // A move with the button held may carry the button's bit too: a move it stays.
-    if (event.bstate & REPORT_MOUSE_POSITION) return key;
-    if (event.bstate & BUTTON1_PRESSED)
-        key.kind = TERMINAL_KEY_KIND::MousePress;
-    else if (event.bstate & BUTTON1_RELEASED)
-        key.kind = TERMINAL_KEY_KIND::MouseRelease;
-    else if (event.bstate & BUTTON4_PRESSED)
-        key.kind = TERMINAL_KEY_KIND::WheelUp;
-    else if (event.bstate & BUTTON5_PRESSED)
-        key.kind = TERMINAL_KEY_KIND::WheelDown;
-    else
-        return std::nullopt;
-    return key;
+    std::string strValue = p;
+    for (std::size_t nAt = strValue.find("$<"); nAt != std::string::npos; nAt = strValue.find("$<", nAt)) {
+        const std::size_t nEnd = strValue.find('>', nAt);
+        if (nEnd == std::string::npos) break;
+        const std::string_view svInside = std::string_view(strValue).substr(nAt + 2, nEnd - nAt - 2);
+        const bool bPadding =
+            !svInside.empty() && svInside.find_first_not_of("0123456789.*/") == std::string::npos;
+        if (bPadding)
+            strValue.erase(nAt, nEnd - nAt + 1);
+        else
+            nAt += 2;
+    }
+    return strValue;
 }
 
 } // namespace
@@ -131,8 +149,9 @@ struct CTerminalSession::CImpl {
     TERMINAL_CAPS caps;
     int nColours{0};
     bool bMotion{false};
-    std::string strPasteOff; // ends the terminal's marking of pasted text
-    std::map<std::pair<int, int>, int> pairs;
+    std::string strPasteOff;                      // ends the terminal's marking of pasted text
+    std::unordered_map<std::uint64_t, int> pairs; // by the two colours
+    CCellGrid shown;                              // what the terminal shows now
 
     bool Open(int fdInArg, int fdOutArg, const TERMINAL_OPTIONS& options);
     void Close();
@@ -145,8 +164,9 @@ struct CTerminalSession::CImpl {
     // the session's output. The modes these set do not care for the order of the screen's
     // own output, which ncurses keeps in its buffer until a refresh.
     void Send(std::string_view svSequence);
-    void TakeMouse();
-    std::deque<TERMINAL_KEY> mouse; // decoded, not yet read
+    bool ReadInput();
+    CTerminalInput input;
+    bool bInputEnded{false}; // the terminal has hung up: reads find nothing more
 };
 
 bool CTerminalSession::CImpl::Open(int fdInArg, int fdOutArg, const TERMINAL_OPTIONS& options) {
@@ -170,14 +190,21 @@ bool CTerminalSession::CImpl::Open(int fdInArg, int fdOutArg, const TERMINAL_OPT
         return false;
     }
     pScreen = newterm(nullptr, pOut, pIn);
-    if (!pScreen) {
+    if (pScreen) set_term(pScreen);
+    // A terminal that cannot put the cursor anywhere (a "dumb" one) cannot show a
+    // screen: it is refused as an unknown one is.
+    if (!pScreen || Capability("cup").empty()) {
+        if (pScreen) {
+            tcsetattr(fdInArg, TCSANOW, &modes); // newterm set its modes already
+            delscreen(pScreen);
+            pScreen = nullptr;
+        }
         RemoveTerminalSignals();
         fclose(pIn);
         fclose(pOut);
         pIn = pOut = nullptr;
         return false;
     }
-    set_term(pScreen);
     fdIn = fdInArg;
     fdOut = fdOutArg;
     caps.bUnicode = IsUtf8Locale();
@@ -197,7 +224,8 @@ void CTerminalSession::CImpl::SetUpInput(const TERMINAL_OPTIONS& options) {
     nodelay(stdscr, TRUE);
     leaveok(stdscr, TRUE);
     curs_set(0);
-    set_escdelay(options.nEscapeDelayMs);
+    input = CTerminalInput(options.nEscapeDelayMs, caps.bUnicode);
+    bInputEnded = false;
     // Ctrl+Q and Ctrl+S are shortcuts here, not the terminal's flow control; ncurses has
     // no call for that one mode, so it is set directly and kept as the program's mode.
     termios modes{};
@@ -208,12 +236,10 @@ void CTerminalSession::CImpl::SetUpInput(const TERMINAL_OPTIONS& options) {
     }
     for (const DEFINED_KEY& key : DEFINED_KEYS) {
         const std::string strSequence = Capability(key.pszCapability);
-        if (!strSequence.empty()) define_key(strSequence.c_str(), static_cast<int>(key.nCode));
+        if (!strSequence.empty()) input.AddSequence(strSequence, key.key);
     }
     strPasteOff = Capability("BD");
     if (!Capability("PS").empty() && !strPasteOff.empty()) Send(Capability("BE").c_str());
-    // Every press and release on its own: the window system makes clicks of them.
-    mouseinterval(0);
     if (mousemask(MOUSE_EVENTS, nullptr) == 0) return;
     const std::string strMouse = Capability("kmous");
     bMotion = strMouse.rfind(XTERM_MOUSE_PREFIX, 0) == 0;
@@ -222,6 +248,9 @@ void CTerminalSession::CImpl::SetUpInput(const TERMINAL_OPTIONS& options) {
 
 void CTerminalSession::CImpl::SetUpColour() {
     caps.bColour = false;
+    // The person's wish for no colour, whatever the terminal can do.
+    const char* pszNoColour = std::getenv("NO_COLOR");
+    if (pszNoColour && *pszNoColour) return;
     if (!has_colors() || start_color() != OK || COLORS < MIN_TERMINAL_COLOURS) return;
     use_default_colors();
     nColours = COLORS;
@@ -272,6 +301,7 @@ void CTerminalSession::CImpl::Close() {
     fclose(pOut);
     pIn = pOut = nullptr;
     pairs.clear();
+    shown = CCellGrid();
 }
 
 void CTerminalSession::CImpl::Send(std::string_view svSequence) {
@@ -283,12 +313,15 @@ void CTerminalSession::CImpl::Send(std::string_view svSequence) {
     }
 }
 
+// The colour pair for fg on bg, looked up by the colours themselves: a screen has a
+// handful of them, and finding the terminal's nearest colour is the slow part.
 int CTerminalSession::CImpl::PairOf(COLOR fg, COLOR bg) {
-    const int nFg = NearestTerminalColour(fg, nColours), nBg = NearestTerminalColour(bg, nColours);
-    const auto key = std::make_pair(nFg, nBg);
-    if (auto it = pairs.find(key); it != pairs.end()) return it->second;
-    const int nPair = alloc_pair(nFg, nBg);
-    pairs.emplace(key, nPair < 0 ? 0 : nPair);
+    const std::uint64_t nKey = (std::uint64_t(fg.r) << 40) | (std::uint64_t(fg.g) << 32) |
+                               (std::uint64_t(fg.b) << 24) | (std::uint64_t(bg.r) << 16) |
+                               (std::uint64_t(bg.g) << 8) | std::uint64_t(bg.b);
+    if (auto it = pairs.find(nKey); it != pairs.end()) return it->second;
+    const int nPair = alloc_pair(NearestTerminalColour(fg, nColours), NearestTerminalColour(bg, nColours));
+    pairs.emplace(nKey, nPair < 0 ? 0 : nPair);
     return nPair < 0 ? 0 : nPair;
 }
 
@@ -321,14 +354,23 @@ void CTerminalSession::CImpl::PutCell(int nCol, int nRow, const CELL& cell) {
     mvadd_wch(nRow, nCol, &cc);
 }
 
-// Every mouse event ncurses has queued, oldest first: one KEY_MOUSE may stand for several
-// (a press and its release read together), and getmouse hands out the newest first.
-void CTerminalSession::CImpl::TakeMouse() {
-    std::vector<TERMINAL_KEY> newestFirst;
-    MEVENT event{};
-    while (getmouse(&event) == OK)
-        if (std::optional<TERMINAL_KEY> key = MouseKey(event)) newestFirst.push_back(*key);
-    mouse.insert(mouse.end(), newestFirst.rbegin(), newestFirst.rend());
+// One read of what the terminal has sent, if it has sent anything; false if not.
+bool CTerminalSession::CImpl::ReadInput() {
+    if (bInputEnded) return false;
+    pollfd ready{fdIn, POLLIN, 0};
+    int nReady = 0;
+    while ((nReady = poll(&ready, 1, 0)) < 0 && errno == EINTR) {}
+    if (nReady != 1 || !(ready.revents & (POLLIN | POLLHUP))) return false;
+    char buffer[READ_SIZE];
+    ssize_t nRead = 0;
+    while ((nRead = read(fdIn, buffer, sizeof buffer)) < 0 && errno == EINTR) {}
+    if (nRead < 0 && errno == EAGAIN) return false;
+    if (nRead <= 0) { // the terminal is gone: Wait says so
+        bInputEnded = true;
+        return false;
+    }
+    input.Feed(std::string_view(buffer, static_cast<std::size_t>(nRead)), GetClock().NowMs());
+    return true;
 }
 
 CTerminalSession::CTerminalSession() : m_pImpl(std::make_unique<CImpl>()) {}
@@ -353,9 +395,17 @@ int CTerminalSession::Rows() const { return IsOpen() ? LINES : 0; }
 void CTerminalSession::Show(const CCellGrid& screen) {
     if (!IsOpen()) return;
     const int nRows = std::min(screen.Rows(), LINES), nCols = std::min(screen.Cols(), COLS);
+    // Only the cells that changed since the last screen are given to ncurses.
+    CCellGrid& shown = m_pImpl->shown;
+    const bool bAll = shown.Cols() != nCols || shown.Rows() != nRows;
+    if (bAll) shown.Resize(nCols, nRows);
     for (int nRow = 0; nRow < nRows; ++nRow)
-        for (int nCol = 0; nCol < nCols; ++nCol)
-            m_pImpl->PutCell(nCol, nRow, screen.At(nCol, nRow));
+        for (int nCol = 0; nCol < nCols; ++nCol) {
+            const CELL& cell = screen.At(nCol, nRow);
+            if (!bAll && shown.At(nCol, nRow) == cell) continue;
+            m_pImpl->PutCell(nCol, nRow, cell);
+            shown.At(nCol, nRow) = cell;
+        }
     wnoutrefresh(stdscr);
     doupdate();
 }
@@ -371,27 +421,39 @@ bool CTerminalSession::SetClipboard(std::string_view svUtf8) {
 
 std::optional<TERMINAL_KEY> CTerminalSession::ReadKey() {
     if (!IsOpen()) return std::nullopt;
-    std::deque<TERMINAL_KEY>& mouse = m_pImpl->mouse;
-    for (;;) {
-        if (!mouse.empty()) {
-            const TERMINAL_KEY key = mouse.front();
-            mouse.pop_front();
-            return key;
-        }
-        wint_t code = 0;
-        const int nResult = wget_wch(stdscr, &code);
-        if (nResult == ERR) return std::nullopt;
-        if (nResult == OK)
-            return TERMINAL_KEY{TERMINAL_KEY_KIND::Character, static_cast<std::uint32_t>(code)};
-        if (code != KEY_MOUSE) return TERMINAL_KEY{TERMINAL_KEY_KIND::Key, static_cast<std::uint32_t>(code)};
-        m_pImpl->TakeMouse();
+    CTerminalInput& input = m_pImpl->input;
+    input.Expire(GetClock().NowMs());
+    if (std::optional<TERMINAL_KEY> key = input.Next()) return key;
+    if (!m_pImpl->ReadInput()) return std::nullopt;
+    return input.Next();
+}
+
+bool CTerminalSession::IsHoldingInput() const {
+    return IsOpen() && m_pImpl->input.Deadline() != NO_INPUT_DEADLINE;
+}
+
+TERMINAL_WAIT CTerminalSession::WaitUntil(std::uint64_t nWakeMs) {
+    CClock& clock = GetClock();
+    const std::uint64_t nWake = std::min(nWakeMs, IsOpen() ? m_pImpl->input.Deadline() : NO_INPUT_DEADLINE);
+    const std::uint64_t nNow = clock.NowMs();
+    if (clock.IsVirtual() && nWake != UINT64_MAX) {
+        const TERMINAL_WAIT wait = Wait(0);
+        if (wait == TERMINAL_WAIT::Timeout) clock.AdvanceTo(nWake);
+        return wait;
     }
+    const int nTimeout = nWake == UINT64_MAX ? -1
+                         : nWake <= nNow     ? 0
+                                         : static_cast<int>(std::min<std::uint64_t>(nWake - nNow, INT_MAX));
+    return Wait(nTimeout);
 }
 
 TERMINAL_WAIT CTerminalSession::Wait(int nTimeoutMs) {
     pollfd fds[3]{{m_pImpl->fdIn, POLLIN, 0}, {ResizeWakeFd(), POLLIN, 0}, {ErrorStreamFd(), POLLIN, 0}};
     const timespec timeout{nTimeoutMs / 1000, (nTimeoutMs % 1000) * 1000000L};
-    const int nReady = ppoll(fds, fds[2].fd < 0 ? 2 : 3, nTimeoutMs < 0 ? nullptr : &timeout, nullptr);
+    int nReady = 0;
+    // A look without waiting is not cut short: its answer is what the terminal holds.
+    while ((nReady = ppoll(fds, fds[2].fd < 0 ? 2 : 3, nTimeoutMs < 0 ? nullptr : &timeout, nullptr)) < 0 &&
+           errno == EINTR && nTimeoutMs == 0) {}
     // Interrupted: the caller looks at its deadline again.
     if (nReady <= 0) return TERMINAL_WAIT::Timeout;
     if (fds[1].revents & POLLIN) return TERMINAL_WAIT::Resize;
@@ -400,7 +462,8 @@ TERMINAL_WAIT CTerminalSession::Wait(int nTimeoutMs) {
         DrainErrorStream();
         return TERMINAL_WAIT::Message;
     }
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return TERMINAL_WAIT::HangUp;
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) || m_pImpl->bInputEnded)
+        return TERMINAL_WAIT::HangUp;
     return TERMINAL_WAIT::Input;
 }
 
@@ -411,11 +474,14 @@ bool CTerminalSession::TakeNewSize() {
         resize_term(size.ws_row, size.ws_col);
     // Everything is drawn again, so nothing of the old screen survives a reflow.
     clearok(curscr, TRUE);
+    m_pImpl->shown = CCellGrid();
     return true;
 }
 
 void CTerminalSession::Repaint() {
-    if (IsOpen()) clearok(curscr, TRUE);
+    if (!IsOpen()) return;
+    clearok(curscr, TRUE);
+    m_pImpl->shown = CCellGrid();
 }
 
 std::vector<std::string> CTerminalSession::TakeMessages() { return TakeErrorLines(); }

@@ -131,7 +131,7 @@ void RunTextPager(CTerminalSession& session, std::u16string_view title, std::u16
         session.Show(PagerScreen(title, lines, nTop, session.Cols(), session.Rows()));
         std::optional<TERMINAL_KEY> key = session.ReadKey();
         if (!key) {
-            const TERMINAL_WAIT wait = session.Wait(-1);
+            const TERMINAL_WAIT wait = session.WaitUntil(UINT64_MAX);
             if (wait == TERMINAL_WAIT::HangUp) return;
             session.TakeNewSize();
             continue;
