@@ -82,6 +82,8 @@ bool ShowInWindow(const std::string& strHtml) {
     InstallDriver(ClockDrivers());
     if (InstallDriver(DisplayDrivers(), DRIVER_REQUEST{.bWindowsOnly = true}) != DRIVER_RESULT::Installed)
         return false;
+    // Its own application on the accessibility bus, named by its window.
+    InstallDriver(AccessDrivers());
     return RunHelpWindow(CreateHelpWindow(BuildHelpPage(strHtml)));
 }
 

@@ -108,12 +108,16 @@ public:
 
     // Adds the descriptors to wait on and returns the wait's time limit in ms, at most
     // nTimeoutMs (negative: none). FinishWait follows each PrepareWait with the same
-    // descriptors, their revents filled in.
+    // descriptors, their revents filled in, and says whether it did any work: what it did
+    // may have posted messages the message loop should look at now.
     virtual int PrepareWait(std::vector<pollfd>& fds, int nTimeoutMs) {
         (void)fds;
         return nTimeoutMs;
     }
-    virtual void FinishWait(std::span<const pollfd> fds) { (void)fds; }
+    virtual bool FinishWait(std::span<const pollfd> fds) {
+        (void)fds;
+        return false;
+    }
 };
 
 // The installed bridge, or the null bridge when none is.

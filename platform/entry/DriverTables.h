@@ -19,5 +19,9 @@ std::span<const DRIVER_ROW> DisplayDrivers();
 // Waveform-audio output.
 std::span<const DRIVER_ROW> AudioDrivers();
 
+// A screen reader's view of the windows: the ATK bridge when someone listens, else none
+// (the null bridge, which costs nothing).
+std::span<const DRIVER_ROW> AccessDrivers();
+
 // Time: the steady clock.
 std::span<const DRIVER_ROW> ClockDrivers();

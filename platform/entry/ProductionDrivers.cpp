@@ -3,6 +3,7 @@
 #include "platform/entry/DriverTables.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 constexpr const char* TERMINAL_DRIVER = "terminal";
@@ -14,8 +15,12 @@ bool InstallProductionDrivers(bool bTerminalAsked) {
     InstallDriver(ClockDrivers());
     InstallDriver(AudioDrivers());
     const DRIVER_REQUEST request{bTerminalAsked ? TERMINAL_DRIVER : ""};
-    switch (InstallDriver(DisplayDrivers(), request)) {
+    const char* pszDisplay = nullptr;
+    switch (InstallDriver(DisplayDrivers(), request, &pszDisplay)) {
     case DRIVER_RESULT::Installed:
+        // A screen reader reads windows through the accessibility bus; in the terminal it
+        // follows the terminal's cursor instead.
+        if (std::string_view(pszDisplay) != TERMINAL_DRIVER) InstallDriver(AccessDrivers());
         return true;
     case DRIVER_RESULT::NotHere:
         std::fprintf(stderr, "tonquil: --terminal needs a terminal on standard input and output\n");

@@ -3,8 +3,10 @@
 // either handled here (an exposed window is shown again) or dropped.
 #include "platform/drivers/sdl_display/SdlDisplay.h"
 
+#include "platform/access/AccessBridge.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
+#include "platform/drivers/sdl_display/AccessKeys.h"
 #include "platform/drivers/sdl_display/Clipboard.h"
 #include "platform/drivers/sdl_display/DesktopScale.h"
 #include "platform/drivers/sdl_display/KeyInput.h"
@@ -195,6 +197,14 @@ void CSdlDisplay::ShowSurface(SURFACE_ID id) {
     if (pRecord->bPainted) m_pImpl->Show(*pRecord);
 }
 
+POINT CSdlDisplay::GetSurfaceOrigin(SURFACE_ID id) {
+    CWindowRecord* pRecord = m_pImpl->Find(id);
+    if (!pRecord) return POINT{};
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(pRecord->pWindow, &x, &y);
+    return POINT{x * m_pImpl->nUnitPixels, y * m_pImpl->nUnitPixels};
+}
+
 void CSdlDisplay::SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) {
     CWindowRecord* pModal = m_pImpl->Find(id);
     CWindowRecord* pOwner = m_pImpl->Find(owner);
@@ -271,7 +281,7 @@ std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
             nWaitMs = nWait > INT_MAX ? INT_MAX : static_cast<int>(nWait);
         }
         if (m_pImpl->pXDisplay) {
-            WaitForX11(m_pImpl->pXDisplay, nWaitMs);
+            if (WaitForX11(m_pImpl->pXDisplay, nWaitMs)) return std::nullopt;
             continue;
         }
         const int nGot = nWaitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, nWaitMs);
@@ -293,7 +303,12 @@ std::optional<INPUT_EVENT> CSdlDisplay::CImpl::Map(const SDL_Event& event) {
     case SDL_MOUSEWHEEL:
         return WheelEvent(event.wheel);
     case SDL_KEYDOWN:
+        // A screen reader's listeners hear every key first, and may keep it for themselves.
+        if (GetAccessBridge().OnKey(AccessKeyOf(event.key, pXDisplay))) return std::nullopt;
         return KeyDownEvent(event.key);
+    case SDL_KEYUP:
+        GetAccessBridge().OnKey(AccessKeyOf(event.key, pXDisplay));
+        return std::nullopt;
     case SDL_TEXTINPUT:
         return TextEvent(event.text);
     case SDL_WINDOWEVENT:

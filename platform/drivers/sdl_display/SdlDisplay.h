@@ -27,6 +27,7 @@ public:
     void ShowSurface(SURFACE_ID id) override;
     void DestroySurface(SURFACE_ID id) override;
     void SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) override;
+    POINT GetSurfaceOrigin(SURFACE_ID id) override;
     void ActivateSurface(SURFACE_ID id) override;
     CPainter& BeginPaint(SURFACE_ID id) override;
     void Present(SURFACE_ID id) override;

@@ -26,4 +26,6 @@ X11_WINDOW X11WindowOf(SDL_Window* pWindow);
 // Sends what is buffered and blocks until the connection has something to read or
 // nTimeoutMs passes (negative: no time limit). Call once SDL has taken every event Xlib
 // had read (SDL_PollEvent until it returns 0), so that nothing already read waits.
-void WaitForX11(_XDisplay* pDisplay, int nTimeoutMs);
+// The accessibility bridge's descriptors are waited on with the connection; true when
+// the bridge did work, which may have posted messages for the message loop.
+bool WaitForX11(_XDisplay* pDisplay, int nTimeoutMs);
