@@ -80,7 +80,8 @@ int Fail(const std::string& strWhy, int nStatus) {
 // that shows windows: in a terminal the page is printed instead.
 bool ShowInWindow(const std::string& strHtml) {
     InstallDriver(ClockDrivers());
-    if (InstallDriver(DisplayDrivers(), DRIVER_REQUEST{.bWindowsOnly = true}) != DRIVER_RESULT::Installed)
+    if (InstallDriver(DisplayDrivers(), DRIVER_REQUEST{.svDriver = {}, .bWindowsOnly = true}) !=
+        DRIVER_RESULT::Installed)
         return false;
     // Its own application on the accessibility bus, named by its window.
     InstallDriver(AccessDrivers());

@@ -6,4 +6,7 @@
 #include <string_view>
 
 inline constexpr std::string_view DTMF_KEYS = "123A456B789C*0#D";
+inline constexpr int DTMF_ROWS = 4;
 inline constexpr int DTMF_COLUMNS = 4;
+inline constexpr int DTMF_KEY_COUNT = static_cast<int>(DTMF_KEYS.size());
+static_assert(DTMF_KEY_COUNT == DTMF_ROWS * DTMF_COLUMNS);

@@ -14,7 +14,6 @@
 
 #include <atomic>
 
-constexpr int DTMF_KEY_COUNT = static_cast<int>(DTMF_KEYS.size());
 constexpr DWORD DTMF_SAMPLE_RATE = 44200;              // samples per second (not 44100)
 constexpr int DTMF_KEY_SAMPLES = 44200;                // one second per key waveform
 constexpr DWORD DTMF_KEY_BYTES = DTMF_KEY_SAMPLES * 2; // 16-bit mono: 88400 bytes

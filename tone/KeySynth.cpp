@@ -4,7 +4,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int DTMF_ROWS = 4;
 // Rows, then columns; key index = row * 4 + column.
 constexpr float DTMF_TONE_HZ[DTMF_TONE_COUNT] = {697.0f,  770.0f,  852.0f,  941.0f,
                                                  1209.0f, 1336.0f, 1477.0f, 1633.0f};
@@ -54,13 +53,13 @@ void CKeySynth::Release() {
 }
 
 bool CKeySynth::HasKey(int nKey) const {
-    if (nKey < 0 || nKey >= DTMF_TONE_KEYS) return false;
+    if (nKey < 0 || nKey >= DTMF_KEY_COUNT) return false;
     return Row(nKey).Samples() && Column(nKey).Samples();
 }
 
-const CPeriodTable& CKeySynth::Row(int nKey) const { return m_tables[nKey / DTMF_ROWS]; }
+const CPeriodTable& CKeySynth::Row(int nKey) const { return m_tables[nKey / DTMF_COLUMNS]; }
 
-const CPeriodTable& CKeySynth::Column(int nKey) const { return m_tables[DTMF_ROWS + nKey % DTMF_ROWS]; }
+const CPeriodTable& CKeySynth::Column(int nKey) const { return m_tables[DTMF_ROWS + nKey % DTMF_COLUMNS]; }
 
 float CKeySynth::ToneHz(int nTone) { return DTMF_TONE_HZ[nTone]; }
 

@@ -8,12 +8,12 @@
 // tone of any length, at any rate, needs only the tables' few kilobytes.
 #pragma once
 
+#include "tone/DtmfKeys.h"
 #include "tone/PeriodTable.h"
 
 #include <cstddef>
 
-constexpr int DTMF_TONE_COUNT = 8;
-constexpr int DTMF_TONE_KEYS = 16;
+constexpr int DTMF_TONE_COUNT = DTMF_ROWS + DTMF_COLUMNS;
 
 class CKeySynth {
 public:

@@ -76,13 +76,6 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
 
-BOOL CWnd::EnableWindow(BOOL bEnable) {
-    // The platform's result: whether the window was disabled before.
-    const BOOL bWasDisabled = !IsWindowEnabled();
-    GetWindowSystem().Enable(m_hWnd, bEnable != FALSE);
-    return bWasDisabled;
-}
-
 BOOL CWnd::IsWindowEnabled() const {
     const WINDOW_RECORD* pWindow = GetWindowSystem().Find(m_hWnd);
     return pWindow && pWindow->IsEnabled();

@@ -36,7 +36,6 @@ public:
     BOOL PostMessage(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0);
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer);
     BOOL KillTimer(UINT_PTR nIDEvent);
-    BOOL EnableWindow(BOOL bEnable);
     BOOL IsWindowEnabled() const;
     RECT GetWindowRect() const; // in the top-level window's client coordinates
 

@@ -22,7 +22,6 @@ public:
     WORD Word();
     DWORD DWord();
     short Short() { return static_cast<short>(Word()); }
-    LONG Long() { return static_cast<LONG>(DWord()); }
     // UTF-16 code units up to the terminating zero, which is read and not kept.
     std::u16string Text();
     // On to the next multiple of four bytes from the start, as templates pad their items.

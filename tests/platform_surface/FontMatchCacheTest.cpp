@@ -730,7 +730,9 @@ TEST_P(CraftedCaches, StartNormallyOpenNothingTheFileNamesAndAreRewrittenWhereTh
     ExpectSame(Draw(start), expected);
     start.OnIdle();
     ExpectSame(Draw(start), expected);
-    if (!planted.empty()) EXPECT_EQ(start.FontFilesOpened(), 1) << "fontconfig's file, to check the cache";
+    if (!planted.empty()) {
+        EXPECT_EQ(start.FontFilesOpened(), 1) << "fontconfig's file, to check the cache";
+    }
 
     if (GetParam().bRewritten) {
         EXPECT_NE(ReadText(File()), strBefore);
@@ -743,7 +745,9 @@ TEST_P(CraftedCaches, StartNormallyOpenNothingTheFileNamesAndAreRewrittenWhereTh
     char events[4096];
     EXPECT_LT(read(notify, events, sizeof events), 0) << "opened or changed: " << watched;
     close(notify);
-    if (!GetParam().bRewritten) EXPECT_EQ(ReadText(File()), strBefore);
+    if (!GetParam().bRewritten) {
+        EXPECT_EQ(ReadText(File()), strBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Crafted, CraftedCaches, ::testing::ValuesIn(CRAFTED_CACHES),

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 namespace {
 
@@ -23,6 +24,7 @@ struct WRAP_CASE {
     int nWidth;
     std::vector<std::u32string> lines;
 };
+void PrintTo(const WRAP_CASE& c, std::ostream* os) { *os << c.pszName; }
 
 class CWrapTest : public ::testing::TestWithParam<WRAP_CASE> {};
 

@@ -3,6 +3,7 @@
 #include "tests/platform_terminal/TerminalFixture.h"
 
 #include <csignal>
+#include <ostream>
 #include <sys/ioctl.h>
 
 using namespace KeypadCells;
@@ -38,6 +39,8 @@ struct INPUT_CASE {
     std::string bytes;
     const char* pszDisplay;
 };
+// A case by its name in test listings, not by the bytes it holds.
+void PrintTo(const INPUT_CASE& c, std::ostream* os) { *os << c.pszName; }
 
 class CTerminalInputTest : public CTerminalTest, public ::testing::WithParamInterface<INPUT_CASE> {};
 
@@ -203,6 +206,7 @@ struct LOOK_CASE {
     const char* pszTerm;
     bool bColour; // fields by colour; in monochrome by reverse video
 };
+void PrintTo(const LOOK_CASE& c, std::ostream* os) { *os << "TERM=" << c.pszTerm; }
 
 class CTerminalLookTest : public CTerminalTest, public ::testing::WithParamInterface<LOOK_CASE> {
 protected:

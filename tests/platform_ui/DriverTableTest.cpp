@@ -54,7 +54,9 @@ TEST(DriverTableTest, InstallsTheRowTheRequestAndTheMachineAllow) {
         const char* pszInstalled = nullptr;
         EXPECT_EQ(InstallDriver(ROWS, c.request, &pszInstalled), c.result);
         EXPECT_EQ(g_strInstalls, c.pszInstalls);
-        if (c.result == DRIVER_RESULT::Installed) EXPECT_EQ(pszInstalled + std::string(" "), g_strInstalls);
+        if (c.result == DRIVER_RESULT::Installed) {
+            EXPECT_EQ(pszInstalled + std::string(" "), g_strInstalls);
+        }
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(PlayerTest, EachKeyCharacterWritesItsOwnWaveform) {
         m_fake.ClearCalls();
         player.PlayKey(c.key);
         // With the flag clear there is no reset first: one write, of a full prepared second.
-        EXPECT_EQ(CallKinds(), std::vector{Write});
+        ASSERT_EQ(CallKinds(), std::vector{Write});
         EXPECT_EQ(WrittenKey(), c.nIndex);
         EXPECT_EQ(m_fake.Calls(Write)[0].result, MMSYSERR_NOERROR);
         EXPECT_EQ(m_fake.Calls(Write)[0].pwh->dwBufferLength, DTMF_KEY_BYTES);
