@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
 #include "platform/drivers/sdl_display/AccessKeys.h"
+#include "platform/drivers/sdl_display/BridgeWatch.h"
 #include "platform/drivers/sdl_display/Clipboard.h"
 #include "platform/drivers/sdl_display/DesktopScale.h"
 #include "platform/drivers/sdl_display/KeyInput.h"
@@ -83,6 +84,8 @@ struct CSdlDisplay::CImpl {
     bool bMadeWindow{false};
     bool bFrameShown{false};       // a window's pixels have reached the screen
     _XDisplay* pXDisplay{nullptr}; // SDL's X connection, waited on directly (X11Connection.h)
+    CBridgeWatch watch;            // elsewhere, the accessibility bridge's descriptors
+    Uint32 nWakeEvent{0};
 
     ~CImpl() {
         if (!windows.empty()) GiveFocusBack(windows.begin()->second.pWindow);
@@ -106,6 +109,7 @@ struct CSdlDisplay::CImpl {
     bool StartVideo();
     void ReportNoWindow();
     void Show(CWindowRecord& record);
+    bool WaitWithBridge(int nWaitMs, std::optional<SDL_Event>& got);
     std::optional<INPUT_EVENT> Map(const SDL_Event& event);
     std::optional<INPUT_EVENT> MapWindowEvent(const SDL_WindowEvent& event);
 };
@@ -284,10 +288,30 @@ std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
             if (WaitForX11(m_pImpl->pXDisplay, nWaitMs)) return std::nullopt;
             continue;
         }
-        const int nGot = nWaitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, nWaitMs);
-        if (!nGot) continue; // timed out (the deadline is checked above) or interrupted
-        if (std::optional<INPUT_EVENT> input = m_pImpl->Map(event)) return input;
+        std::optional<SDL_Event> got;
+        const bool bBridgeWorked = m_pImpl->WaitWithBridge(nWaitMs, got);
+        std::optional<INPUT_EVENT> input = got ? m_pImpl->Map(*got) : std::nullopt;
+        if (input || bBridgeWorked) return input;
     }
+}
+
+// SDL's wait, with the accessibility bridge's descriptors watched beside it when it has
+// any (BridgeWatch.h). True when the bridge did work.
+bool CSdlDisplay::CImpl::WaitWithBridge(int nWaitMs, std::optional<SDL_Event>& got) {
+    CAccessBridge& bridge = GetAccessBridge();
+    std::vector<pollfd> fds;
+    // The bridge's own time limit counts too: work it has ready, or a timer of its own.
+    nWaitMs = bridge.PrepareWait(fds, nWaitMs);
+    if (!fds.empty()) {
+        if (!nWakeEvent) nWakeEvent = SDL_RegisterEvents(1);
+        watch.Start(fds, nWakeEvent);
+    }
+    SDL_Event event;
+    const int nGot = nWaitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, nWaitMs);
+    // Timed out (the deadline is checked by the caller), interrupted, or the watch's wake-up.
+    if (nGot && !watch.IsWake(event.type)) got = event;
+    if (!fds.empty()) fds = watch.Stop();
+    return bridge.FinishWait(fds);
 }
 
 std::optional<INPUT_EVENT> CSdlDisplay::CImpl::Map(const SDL_Event& event) {
