@@ -44,7 +44,7 @@ bench: build
 # The fuzz targets, built by clang with libFuzzer, AddressSanitizer and UBSan.
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DTONQUIL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTONQUIL_BENCH=OFF -DTONQUIL_E2E=OFF
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTONQUIL_BENCH=OFF -DTONQUIL_E2E=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers fuzz_seed_writer
 
 fuzz: fuzz-build
