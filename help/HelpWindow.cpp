@@ -31,7 +31,12 @@ HWND CreateHelpWindow(HELP_PAGE page) {
     CDriverMeasure measure;
     FONT_METRICS body = measure.Metrics(BodyFont());
     if (body.nAveCharWidth <= 0 || body.nHeight <= 0) body = FALLBACK_METRICS;
-    const LONG nWidth = WINDOW_COLUMNS * body.nAveCharWidth, nHeight = WINDOW_LINES * body.nHeight;
+    LONG nWidth = WINDOW_COLUMNS * body.nAveCharWidth, nHeight = WINDOW_LINES * body.nHeight;
+    // No larger than the screen leaves room for, so that its title bar and scroll bar show.
+    if (const std::optional<WINDOW_SIZE> room = GetDisplayDriver().GetWindowRoom()) {
+        nWidth = std::min(nWidth, room->nWidth);
+        nHeight = std::min(nHeight, room->nHeight);
+    }
     const std::u16string strCaption = page.strTitle.empty() ? std::u16string(DEFAULT_CAPTION) : page.strTitle;
     auto pView = std::make_unique<CPageView>(std::move(page));
     CPageView& view = *pView;

@@ -7,7 +7,8 @@
 #include "platform/base/Types.h"
 
 // The window, not yet shown, about eighty characters of the page's body text wide and
-// thirty lines high, captioned with the page's title; the page is laid out in it.
+// thirty lines high, or as much of that as the screen's work area holds, captioned with
+// the page's title; the page is laid out in it.
 HWND CreateHelpWindow(HELP_PAGE page);
 
 // Shows hWnd and handles its messages until the person closes it. False, and the window

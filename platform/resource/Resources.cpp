@@ -31,6 +31,15 @@ std::span<const BYTE> FindResource(WORD wType, WORD wId, WORD wLanguage) {
     return {};
 }
 
+std::vector<std::span<const BYTE>> FindResources(WORD wType) {
+    std::vector<std::span<const BYTE>> found;
+    for (const CResourceModule* pModule = g_pFirstModule; pModule; pModule = pModule->Next()) {
+        for (const RESOURCE_ENTRY& entry : pModule->Entries())
+            if (entry.wType == wType) found.emplace_back(entry.pData, entry.nSize);
+    }
+    return found;
+}
+
 WORD LowestResourceId(WORD wType) {
     WORD wLowest = 0;
     for (const CResourceModule* pModule = g_pFirstModule; pModule; pModule = pModule->Next()) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 // Resource types.
 constexpr WORD RT_BITMAP = 2;
@@ -53,6 +54,9 @@ private:
 // The bytes of resource (wType, wId) in wLanguage; with LANG_ANY, the first language
 // registered. An empty span when there is no such resource.
 std::span<const BYTE> FindResource(WORD wType, WORD wId, WORD wLanguage = LANG_ANY);
+
+// The bytes of every resource of type wType, whatever its number and language.
+std::vector<std::span<const BYTE>> FindResources(WORD wType);
 
 // The lowest number of any resource of type wType, or 0 when there is none.
 WORD LowestResourceId(WORD wType);

@@ -1,5 +1,6 @@
 #include "platform/window/DialogWindow.h"
 
+#include "platform/resource/Resources.h"
 #include "platform/window/ButtonControl.h"
 #include "platform/window/CommandBarControl.h"
 #include "platform/window/DialogControl.h"
@@ -59,14 +60,36 @@ bool CreateItem(HWND hDlg, const DIALOG_ITEM& item, const DIALOG_BASE_UNITS& bas
     return hItem != nullptr;
 }
 
+DIALOG_BASE_UNITS BaseUnitsOf(const DIALOG_TEMPLATE& dialog) {
+    const FONT_METRICS metrics =
+        GetDisplayDriver().GetFontMetrics(FONT_SPEC{dialog.strFace, static_cast<int>(dialog.wPointSize)});
+    return DIALOG_BASE_UNITS{std::max(1, metrics.nAveCharWidth), std::max(1, metrics.nHeight)};
+}
+
+// Every dialog the program can show must fit the screen at the density its windows are
+// drawn at, which cannot change once the first is up: the largest of its templates, with
+// the command bar every dialog gets, is what the driver fits the density to.
+void FitDensityToDialogs() {
+    GetDisplayDriver().FitDensity([] {
+        WINDOW_SIZE largest;
+        for (std::span<const BYTE> bytes : FindResources(RT_DIALOG)) {
+            const std::optional<DIALOG_TEMPLATE> dialog = ParseDialogTemplate(bytes);
+            if (!dialog) continue;
+            const RECT rc = MapDialogRect(BaseUnitsOf(*dialog), 0, 0, dialog->cx, dialog->cy);
+            largest.nWidth = std::max(largest.nWidth, RectWidth(rc));
+            largest.nHeight = std::max(largest.nHeight, RectHeight(rc) + CCommandBarControl::BarHeight());
+        }
+        return largest;
+    });
+}
+
 } // namespace
 
 HWND CreateDialogWindow(const DIALOG_TEMPLATE& dialog) {
-    const FONT_METRICS metrics =
-        GetDisplayDriver().GetFontMetrics(FONT_SPEC{dialog.strFace, static_cast<int>(dialog.wPointSize)});
-    const DIALOG_BASE_UNITS base{std::max(1, metrics.nAveCharWidth), std::max(1, metrics.nHeight)};
-    const RECT rcDialog = MapDialogRect(base, 0, 0, dialog.cx, dialog.cy);
     CWindowSystem& windows = GetWindowSystem();
+    if (windows.TopLevels().empty()) FitDensityToDialogs();
+    const DIALOG_BASE_UNITS base = BaseUnitsOf(dialog);
+    const RECT rcDialog = MapDialogRect(base, 0, 0, dialog.cx, dialog.cy);
     const WINDOW_CREATE create{
         WINDOW_CLASS::Dialog, dialog.dwStyle & ~WS_VISIBLE, 0, rcDialog, dialog.strCaption, nullptr};
     HWND hDlg = windows.CreateWindow(create, std::make_unique<CDialogControl>());

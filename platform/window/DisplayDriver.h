@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ struct INPUT_EVENT {
     bool bAlt{false};      // for KeyDown
     std::u16string text{}; // for Text: one or more characters
     int nWheelDelta{0};    // for Wheel: WHEEL_DELTA per notch, positive away from the person
+};
+
+// The size of a top-level window's client area, in device pixels.
+struct WINDOW_SIZE {
+    LONG nWidth{0};
+    LONG nHeight{0};
 };
 
 class CDisplayDriver {
@@ -76,6 +83,17 @@ public:
     virtual int GetTextWidth(const FONT_SPEC& font, std::u16string_view text) {
         return GetFontMetrics(font).nAveCharWidth * static_cast<int>(text.size());
     }
+
+    // The largest client area a top-level window can have and still show whole, with its
+    // frame, in the screen's work area (what panels and docks leave free); nullopt when
+    // the driver has no screen to ask.
+    virtual std::optional<WINDOW_SIZE> GetWindowRoom() { return std::nullopt; }
+    // Before the first surface: where the screen cannot hold the program's largest
+    // window at the density the desktop asks for, the driver lowers the density until it
+    // can (and says so). largestWindow measures that window at the present density; it
+    // is called only when the density could be lowered, once for each try. The density
+    // never changes once a surface exists, whose measures would change under it.
+    virtual void FitDensity(const std::function<WINDOW_SIZE()>& largestWindow) { (void)largestWindow; }
 
     // Whether the driver found nowhere to show windows (it said so on stderr): a program
     // that could show none ends with a failure status.

@@ -1,6 +1,8 @@
 // The desktop's density as the X desktop states it: Xft.dpi in the resource database and
-// GDK_SCALE, each strictly parsed and bounded, and the scale the two make together.
+// GDK_SCALE, each strictly parsed and bounded, and the scale the two make together; the
+// density lowered to one at which the windows fit the screen.
 #include "platform/drivers/sdl_display/DesktopScale.h"
+#include "platform/drivers/sdl_display/WindowRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -85,3 +87,19 @@ TEST(DesktopScaleTest, TheXDesktopsScaleIsXftDpiTimesGdkScale) {
 }
 
 } // namespace
+
+// Windows shrink with the density, but not in proportion: the fit is found by halving.
+TEST(WindowRoomTest, TheHighestFittingDensityIsFoundBetweenOneThatFitsAndOneThatDoesNot) {
+    struct CASE {
+        int nLow, nHigh, nLimit; // fits(dpi) holds up to nLimit
+    } cases[] = {{96, 768, 228}, {96, 768, 767}, {96, 768, 96}, {96, 97, 96}, {120, 300, 211}};
+    for (const CASE& c : cases) {
+        int nCalls = 0;
+        auto fits = [&](int nDpi) {
+            ++nCalls;
+            return nDpi <= c.nLimit;
+        };
+        EXPECT_EQ(HighestFittingDpi(c.nLow, c.nHigh, fits), c.nLimit) << c.nLow << ".." << c.nHigh;
+        EXPECT_LE(nCalls, 10) << "each try measures every window again";
+    }
+}

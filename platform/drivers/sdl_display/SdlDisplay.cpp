@@ -14,6 +14,7 @@
 #include "platform/drivers/sdl_display/ProgramIcon.h"
 #include "platform/drivers/sdl_display/VideoBackend.h"
 #include "platform/drivers/sdl_display/WindowCanvas.h"
+#include "platform/drivers/sdl_display/WindowRoom.h"
 #include "platform/drivers/sdl_display/WindowStacking.h"
 #include "platform/drivers/sdl_display/X11Connection.h"
 #include "platform/drivers/sdl_display/XErrors.h"
@@ -107,6 +108,8 @@ struct CSdlDisplay::CImpl {
     }
 
     bool StartVideo();
+    void SetScale(const DISPLAY_SCALE& scale);
+    std::optional<WINDOW_SIZE> Room() { return FirstDisplayRoom(nUnitPixels, fonts.Scale().nPixels); }
     void ReportNoWindow();
     void Show(CWindowRecord& record);
     bool WaitWithBridge(int nWaitMs, std::optional<SDL_Event>& got);
@@ -127,11 +130,15 @@ bool CSdlDisplay::CImpl::StartVideo() {
     bVideoReady = true;
     const DISPLAY_SCALE scale = ReadDesktopScale();
     fonts.UseMatchCache(CFontMatchCache::UserPath());
-    fonts.SetScale(scale);
-    painter.SetPixelScale(scale.nPixels);
+    SetScale(scale);
     if (backend.bRenderer) nUnitPixels = scale.nPixels;
     pIcon = CreateProgramIcon();
     return true;
+}
+
+void CSdlDisplay::CImpl::SetScale(const DISPLAY_SCALE& scale) {
+    fonts.SetScale(scale);
+    painter.SetPixelScale(scale.nPixels);
 }
 
 // A display that opens but gives the program no first window is as good as none.
@@ -265,6 +272,35 @@ void CSdlDisplay::SetClipboardText(std::u16string_view text) {
 
 int CSdlDisplay::GetTextWidth(const FONT_SPEC& font, std::u16string_view text) {
     return m_pImpl->fonts.TextWidth(font, text);
+}
+
+std::optional<WINDOW_SIZE> CSdlDisplay::GetWindowRoom() {
+    if (!m_pImpl->StartVideo()) return std::nullopt;
+    return m_pImpl->Room();
+}
+
+void CSdlDisplay::FitDensity(const std::function<WINDOW_SIZE()>& largestWindow) {
+    CImpl& impl = *m_pImpl;
+    if (!impl.StartVideo() || impl.bMadeWindow || impl.backend.bRenderer) return;
+    const int nAsked = impl.fonts.Scale().nDpi;
+    auto fits = [&](int nDpi) {
+        impl.SetScale(DISPLAY_SCALE::ForDpi(nDpi));
+        const std::optional<WINDOW_SIZE> room = impl.Room();
+        return !room || FitsIn(largestWindow(), *room);
+    };
+    if (nAsked <= DISPLAY_SCALE::BASE_DPI || fits(nAsked)) return;
+    // Below the ordinary density nothing is drawn, so there the windows stand as they are.
+    const int nDrawn = fits(DISPLAY_SCALE::BASE_DPI)
+                           ? HighestFittingDpi(DISPLAY_SCALE::BASE_DPI, nAsked, fits)
+                           : DISPLAY_SCALE::BASE_DPI;
+    impl.SetScale(DISPLAY_SCALE::ForDpi(nDrawn));
+    const std::optional<WINDOW_SIZE> area = FirstDisplayWorkArea(impl.nUnitPixels);
+    if (area)
+        std::fprintf(
+            stderr,
+            "tonquil: at %d dpi the windows would be larger than the screen's work area (%ld x %ld); "
+            "they are drawn at %d dpi\n",
+            nAsked, long(area->nWidth), long(area->nHeight), nDrawn);
 }
 
 std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {

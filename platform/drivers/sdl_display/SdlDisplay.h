@@ -34,6 +34,9 @@ public:
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
     int GetPixelScale() override;
     int GetTextWidth(const FONT_SPEC& font, std::u16string_view text) override;
+    std::optional<WINDOW_SIZE> GetWindowRoom() override;
+    // On X11 only: a Wayland output's scale is the compositor's, and its windows follow it.
+    void FitDensity(const std::function<WINDOW_SIZE()>& largestWindow) override;
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
     std::u16string GetClipboardText(std::size_t nMaxUnits) override;
     void SetClipboardText(std::u16string_view text) override;
