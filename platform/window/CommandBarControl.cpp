@@ -19,7 +19,8 @@ constexpr WORD TOOLBAR_VERSION = 1;
 constexpr LONG BAR_MARGIN = 2;   // around the buttons
 constexpr LONG BUTTON_EXTRA = 7; // a button is its image plus this each way
 constexpr LONG SEPARATOR_WIDTH = 8;
-constexpr LONG TIP_GAP = 2; // between the bar's bottom and the tip
+constexpr LONG TIP_GAP = 2;     // between the bar's bottom and the tip
+constexpr LONG FOCUS_INSET = 2; // the focus mark lies this far inside a button's edge
 // Wider than any screen: a toolbar laid out past this is refused, so every coordinate
 // of the bar stays in range whatever its resource says.
 constexpr LONG MAX_BAR_WIDTH = 0x7FFF;
@@ -34,7 +35,12 @@ LRESULT CCommandBarControl::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPA
     switch (nMessage) {
     case TB_LOADRESOURCE:
         GetWindowSystem().Invalidate(hWnd);
-        return Load(static_cast<UINT>(wParam));
+        return Load(hWnd, static_cast<UINT>(wParam));
+    case TB_MOVEFOCUS:
+        return MoveFocus(hWnd, wParam != 0);
+    case BM_CLICK:
+        if (m_nFocused >= 0) SendCommand(hWnd, m_nFocused);
+        return 0;
     case TB_SETTOOLTIPS:
         m_nTips = static_cast<int>(wParam);
         m_ppTips = reinterpret_cast<const char16_t* const*>(lParam);
@@ -69,7 +75,7 @@ LRESULT CCommandBarControl::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPA
 // command per button (0 for a separator). Its bitmap holds the images side by side.
 LONG CCommandBarControl::BarHeight() { return DevicePixels(BAR_HEIGHT); }
 
-BOOL CCommandBarControl::Load(UINT nIDResource) {
+BOOL CCommandBarControl::Load(HWND hWnd, UINT nIDResource) {
     CByteReader toolbar(FindResource(RT_TOOLBAR, static_cast<WORD>(nIDResource)));
     const std::span<const BYTE> bitmap = FindResource(RT_BITMAP, static_cast<WORD>(nIDResource));
     CDib strip;
@@ -99,8 +105,35 @@ BOOL CCommandBarControl::Load(UINT nIDResource) {
     m_bitmap = bitmap;
     m_nImageWidth = nImageWidth;
     m_nImageHeight = nImageHeight;
-    m_nHot = m_nPressed = -1;
+    m_nHot = m_nPressed = m_nFocused = -1;
+    // A bar with buttons is a stop of the keyboard's as the dialog's buttons are.
+    if (nImages > 0)
+        if (WINDOW_RECORD* pBar = GetWindowSystem().Find(hWnd)) pBar->dwStyle |= WS_TABSTOP;
     return TRUE;
+}
+
+BOOL CCommandBarControl::MoveFocus(HWND hWnd, bool bBackward) {
+    const WINDOW_RECORD* pTop = GetWindowSystem().TopLevelOf(hWnd);
+    const bool bHasFocus = pTop && pTop->hFocus == hWnd && m_nFocused >= 0;
+    const int nCount = static_cast<int>(m_items.size()), nStep = bBackward ? -1 : 1;
+    int nItem = bHasFocus ? m_nFocused + nStep : (bBackward ? nCount - 1 : 0);
+    while (nItem >= 0 && nItem < nCount && !m_items[std::size_t(nItem)].nCommand)
+        nItem += nStep;
+    GetWindowSystem().Invalidate(hWnd);
+    if (nItem < 0 || nItem >= nCount) {
+        m_nFocused = -1;
+        return FALSE;
+    }
+    m_nFocused = nItem;
+    return TRUE;
+}
+
+void CCommandBarControl::SendCommand(HWND hWnd, int nItem) {
+    CWindowSystem& windows = GetWindowSystem();
+    const WINDOW_RECORD* pBar = windows.Find(hWnd);
+    if (!pBar) return;
+    const WORD wCommand = static_cast<WORD>(m_items[std::size_t(nItem)].nCommand);
+    windows.Send(pBar->hParent, WM_COMMAND, MAKEWPARAM(wCommand, BN_CLICKED), reinterpret_cast<LPARAM>(hWnd));
 }
 
 BOOL CCommandBarControl::GetRect(UINT nCommand, RECT* pRect) const {
@@ -149,11 +182,7 @@ void CCommandBarControl::OnButtonUp(HWND hWnd, LPARAM lParam) {
     m_nPressed = -1;
     windows.ReleaseCapture();
     windows.Invalidate(hWnd);
-    if (ItemAt(lParam) != nItem) return;
-    const WINDOW_RECORD* pBar = windows.Find(hWnd);
-    if (!pBar) return;
-    const WORD wCommand = static_cast<WORD>(m_items[std::size_t(nItem)].nCommand);
-    windows.Send(pBar->hParent, WM_COMMAND, MAKEWPARAM(wCommand, BN_CLICKED), reinterpret_cast<LPARAM>(hWnd));
+    if (ItemAt(lParam) == nItem) SendCommand(hWnd, nItem);
 }
 
 void CCommandBarControl::OnMouseLeave(HWND hWnd) { SetHot(hWnd, -1); }
@@ -191,6 +220,11 @@ void CCommandBarControl::Paint(CPainter& painter, const WINDOW_RECORD& window) {
     painter.Fill(RECT{rc.left, rc.bottom - DevicePixels(1), rc.right, rc.bottom}, Colors::Shadow);
     for (std::size_t i = 0; i < m_items.size(); ++i)
         PaintItem(painter, m_items[i], static_cast<int>(i), rc.left, rc.top);
+    const WINDOW_RECORD* pTop = GetWindowSystem().TopLevelOf(window.hWnd);
+    if (pTop && pTop->hFocus == window.hWnd && m_nFocused >= 0)
+        painter.DottedFrame(InflateRect(OffsetRect(m_items[std::size_t(m_nFocused)].rect, rc.left, rc.top),
+                                        -DevicePixels(FOCUS_INSET), -DevicePixels(FOCUS_INSET)),
+                            Colors::Focus);
 }
 
 void CCommandBarControl::PaintItem(CPainter& painter, const BAR_ITEM& item, int nIndex, LONG dx,

@@ -7,6 +7,10 @@
 // pointer resting on a button for TIP_DELAY_MS shows its tool tip until it leaves.
 // Labels given by TB_SETLABELS, one per command, go with each button's picture to the
 // painter, for a painter that shows words instead of pictures.
+//
+// The keyboard reaches the buttons too: the bar is one tab stop, and Tab and Shift+Tab
+// take the focus through its buttons in turn before they leave it; Space or Enter sends
+// the focused button's command. Tool tips show for the pointer only.
 #pragma once
 
 #include "platform/window/Control.h"
@@ -38,7 +42,9 @@ private:
         RECT rect{};      // in the bar's own coordinates
     };
 
-    BOOL Load(UINT nIDResource);
+    BOOL Load(HWND hWnd, UINT nIDResource);
+    BOOL MoveFocus(HWND hWnd, bool bBackward);
+    void SendCommand(HWND hWnd, int nItem);
     BOOL GetRect(UINT nCommand, RECT* pRect) const;
     int ItemAt(LPARAM lParam) const;
     void OnMouseMove(HWND hWnd, LPARAM lParam);
@@ -60,5 +66,6 @@ private:
     std::span<const COMMAND_LABEL> m_labels;  // the caller's, as the tips
     int m_nHot{-1};                           // item under the pointer
     int m_nPressed{-1};                       // item held down
+    int m_nFocused{-1};                       // item the keyboard is on, while the bar has the focus
     bool m_bPressedInside{false};
 };

@@ -12,6 +12,11 @@ constexpr UINT BM_SETSTATE = 0x00F3;
 constexpr UINT BM_CLICK = 0x00F5;
 // Command bar: wParam = command identifier, lParam = RECT* to fill; FALSE if no such button.
 constexpr UINT TB_GETRECT = WM_USER + 51;
+// Command bar, as the keyboard moves through it: wParam TRUE for backward. When the bar
+// has the focus, its next (or previous) button takes it, or FALSE when there is none and
+// the focus leaves the bar; when it has not, the first (or last) button is the one to
+// take it with the bar.
+constexpr UINT TB_MOVEFOCUS = WM_USER + 52;
 // Command bar: load toolbar resource wParam and its bitmap; FALSE if either is missing or malformed.
 constexpr UINT TB_LOADRESOURCE = WM_USER + 200;
 // Command bar: wParam labels at lParam (const COMMAND_LABEL*, kept by the caller for

@@ -24,11 +24,19 @@ std::vector<HWND> TabStops(HWND hDlg) {
     return stops;
 }
 
+bool IsCommandBar(HWND hWnd) {
+    const WINDOW_RECORD* pWindow = GetWindowSystem().Find(hWnd);
+    return pWindow && pWindow->windowClass == WINDOW_CLASS::CommandBar;
+}
+
+// The command bar is one tab stop whose buttons Tab visits in turn before it goes on.
 void MoveFocus(HWND hDlg, bool bBackward) {
     const std::vector<HWND> stops = TabStops(hDlg);
     if (stops.empty()) return;
     CWindowSystem& windows = GetWindowSystem();
-    auto it = std::find(stops.begin(), stops.end(), windows.GetFocus(hDlg));
+    const HWND hFocus = windows.GetFocus(hDlg);
+    if (IsCommandBar(hFocus) && windows.Send(hFocus, TB_MOVEFOCUS, bBackward, 0)) return;
+    auto it = std::find(stops.begin(), stops.end(), hFocus);
     std::size_t nNext = 0;
     if (it == stops.end())
         nNext = bBackward ? stops.size() - 1 : 0;
@@ -36,6 +44,7 @@ void MoveFocus(HWND hDlg, bool bBackward) {
         nNext = (static_cast<std::size_t>(it - stops.begin()) + stops.size() - 1) % stops.size();
     else
         nNext = (static_cast<std::size_t>(it - stops.begin()) + 1) % stops.size();
+    if (IsCommandBar(stops[nNext])) windows.Send(stops[nNext], TB_MOVEFOCUS, bBackward, 0);
     windows.SetFocus(stops[nNext]);
 }
 
@@ -45,7 +54,9 @@ void MoveFocusBackward(HWND hDlg) { MoveFocus(hDlg, true); }
 void ClickFocused(HWND hDlg) {
     CWindowSystem& windows = GetWindowSystem();
     const WINDOW_RECORD* pFocus = windows.Find(windows.GetFocus(hDlg));
-    if (pFocus && pFocus->windowClass == WINDOW_CLASS::Button) windows.Send(pFocus->hWnd, BM_CLICK, 0, 0);
+    if (pFocus &&
+        (pFocus->windowClass == WINDOW_CLASS::Button || pFocus->windowClass == WINDOW_CLASS::CommandBar))
+        windows.Send(pFocus->hWnd, BM_CLICK, 0, 0);
 }
 
 void Cancel(HWND hDlg) { GetWindowSystem().Send(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }

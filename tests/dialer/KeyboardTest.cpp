@@ -156,6 +156,20 @@ const KEY_CASE KEY_CASES[] = {
     {"Ctrl+I opens the about box, Escape closes it alone", u"",
      [](CHeadlessDisplay& d) { d.Type(u"1"); d.Chord(FCONTROL, 'I'); d.Key(VK_ESCAPE); d.Type(u"2"); },
      "12", "about"},
+    // The command bar follows the keys in the tab order, each of its buttons in turn.
+    {"Tab past D reaches About, then Clear Display", u"",
+     [](CHeadlessDisplay& d) {
+         d.Type(u"12");
+         for (int i = 0; i < 16; ++i) d.Key(VK_TAB);
+         d.Key(VK_SPACE); d.Key(VK_ESCAPE);
+         d.Key(VK_TAB); d.Key(VK_RETURN);
+     },
+     "", "about"},
+    {"Shift+Tab from 1 reaches Fast Replay, then Replay", u"",
+     [](CHeadlessDisplay& d) {
+         d.Type(u"12"); d.Key(VK_TAB, true); d.Key(VK_SPACE); d.Key(VK_TAB, true); d.Key(VK_RETURN);
+     },
+     "12", "replayed 12 at 160 ms; replayed 12 at 300 ms"},
     {"Ctrl+W closes", u"", [](CHeadlessDisplay& d) { d.Chord(FCONTROL, 'W'); }, "", "closed"},
     {"Ctrl+Q closes", u"", [](CHeadlessDisplay& d) { d.Chord(FCONTROL, 'Q'); }, "", "closed"},
     {"Escape closes", u"", [](CHeadlessDisplay& d) { d.Key(VK_ESCAPE); }, "", "closed"},

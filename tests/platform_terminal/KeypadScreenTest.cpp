@@ -17,6 +17,13 @@ constexpr const char* F1 = "\033OP";
 constexpr const char* DELETE = "\033[3~";
 constexpr const char* BACKSPACE = "\x7f";
 
+std::string Repeat(const std::string& text, int nTimes) {
+    std::string out;
+    for (int i = 0; i < nTimes; ++i)
+        out += text;
+    return out;
+}
+
 std::string Paste(const std::string& text) { return "\033[200~" + text + "\033[201~"; }
 
 // A press at one cell and the release at another.
@@ -55,7 +62,8 @@ TEST_P(CTerminalInputTest, ComposesTheSequence) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, CTerminalInputTest, ::testing::Values(
     INPUT_CASE{"TabMovesSpacePresses",      "\t\t ",                                    "3"},
-    INPUT_CASE{"ShiftTabWrapsEnterPresses", std::string(SHIFT_TAB) + "\r",              "D"},
+    // Back from "1" through the command bar's five buttons to "D".
+    INPUT_CASE{"ShiftTabWrapsEnterPresses", Repeat(SHIFT_TAB, 6) + "\r",                "D"},
     INPUT_CASE{"TypedCharactersPressKeys",  "5#*a0",                                    "5#*A0"},
     INPUT_CASE{"ClickOnAKey",               Click(KeyCol(2), KeyRow(2)), "9"},
     INPUT_CASE{"PressAndReleaseApart",      Drag(KeyCol(0), KeyRow(0),

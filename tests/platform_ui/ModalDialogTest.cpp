@@ -80,21 +80,31 @@ TEST_F(DialogTest, PressThenReleaseOutsideIsNoClick) {
     EXPECT_TRUE(dialog.m_log.empty());
 }
 
-TEST_F(DialogTest, TabAndShiftTabMoveFocusInTemplateOrderAndSpaceOrEnterClicks) {
+// The command bar comes after the template's controls, one tab stop whose buttons Tab
+// and Shift+Tab visit in turn.
+TEST_F(DialogTest, TabAndShiftTabMoveFocusInTemplateOrderThenThroughTheCommandBar) {
     CTestDialog dialog;
     m_display.Key(VK_SPACE); // the first tab stop has the focus at the start
     m_display.Key(VK_TAB);   // -> Two
     m_display.Key(VK_RETURN);
     m_display.Key(VK_TAB); // -> Three
+    m_display.Key(VK_TAB); // -> the bar's A
+    m_display.Key(VK_SPACE);
+    m_display.Key(VK_TAB); // -> B
+    m_display.Key(VK_RETURN);
     m_display.Key(VK_TAB); // wraps -> One
     m_display.Key(VK_SPACE);
-    m_display.Key(VK_TAB, /*bShift=*/true); // back -> Three
+    m_display.Key(VK_TAB, /*bShift=*/true); // back -> B
+    m_display.Key(VK_SPACE);
+    m_display.Key(VK_TAB, /*bShift=*/true); // -> A
+    m_display.Key(VK_TAB, /*bShift=*/true); // -> Three
     m_display.Key(VK_SPACE);
     m_display.Key(VK_F1);
     m_display.Key(VK_ESCAPE);
     m_display.Click(IDC_ONE); // never reached: Escape ended the run
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_THAT(dialog.m_log, ElementsAre("one", "two", "one", "three", "help 15"));
+    EXPECT_THAT(dialog.m_log,
+                ElementsAre("one", "two", "command A", "command B", "one", "command B", "three", "help 15"));
 }
 
 TEST_F(DialogTest, ClickingAButtonGivesItTheFocus) {
