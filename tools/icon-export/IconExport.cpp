@@ -5,8 +5,7 @@
 // found and decoded by the same code that draws it in the about box and puts it on the
 // window, so the desktop shows the same telephone.
 #include "platform/png/PngWriter.h"
-#include "platform/resource/IconDirectory.h"
-#include "platform/resource/RgbaImage.h"
+#include "platform/resource/ProgramIconSizes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,24 +21,6 @@ int ParseSize(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
-// The program's icon image exactly nSide pixels square, or nullopt.
-std::optional<RGBA_IMAGE> IconImageOfSide(int nSide) {
-    std::optional<RGBA_IMAGE> image = DecodeIconImage(FindIconImage(FindProgramIconGroup(), nSide, nSide));
-    if (!image || image->nWidth != nSide || image->nHeight != nSide) return std::nullopt;
-    return image;
-}
-
-// The icon nSize pixels square: the largest of the program's icon images whose side
-// divides nSize, each pixel made a square of the quotient, so the pixel-art stays crisp.
-std::optional<RGBA_IMAGE> IconOfSize(int nSize) {
-    for (int nScale = 1; nScale <= nSize; ++nScale) {
-        if (nSize % nScale != 0) continue;
-        if (std::optional<RGBA_IMAGE> image = IconImageOfSide(nSize / nScale))
-            return EnlargeImage(*image, nScale);
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,7 +28,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tonquil-icon-export SIZE OUT.png\n");
         return 2;
     }
-    const std::optional<RGBA_IMAGE> image = IconOfSize(ParseSize(argv[1]));
+    const std::optional<RGBA_IMAGE> image = ProgramIconOfSize(ParseSize(argv[1]));
     if (!image) {
         std::fprintf(stderr, "tonquil-icon-export: no %s-pixel icon\n", argv[1]);
         return 2;

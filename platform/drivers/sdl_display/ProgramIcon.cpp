@@ -3,6 +3,7 @@
 #include "platform/drivers/sdl_display/ProgramIcon.h"
 
 #include "platform/resource/IconDirectory.h"
+#include "platform/resource/ProgramIconSizes.h"
 #include "platform/resource/RgbaImage.h"
 
 #include <SDL_surface.h>
@@ -36,4 +37,18 @@ SDL_Surface* CreateProgramIcon() {
             pRow[x] = Argb(image->At(x, y));
     }
     return pIcon;
+}
+
+std::vector<unsigned long> ProgramIconSizesForX11() {
+    std::vector<unsigned long> items;
+    for (int nSize : PROGRAM_ICON_SIZES) {
+        const std::optional<RGBA_IMAGE> image = ProgramIconOfSize(nSize);
+        if (!image) continue;
+        items.push_back(static_cast<unsigned long>(image->nWidth));
+        items.push_back(static_cast<unsigned long>(image->nHeight));
+        for (int y = 0; y < image->nHeight; ++y)
+            for (int x = 0; x < image->nWidth; ++x)
+                items.push_back(Argb(image->At(x, y)));
+    }
+    return items;
 }

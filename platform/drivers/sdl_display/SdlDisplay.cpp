@@ -14,6 +14,7 @@
 #include "platform/drivers/sdl_display/ProgramIcon.h"
 #include "platform/drivers/sdl_display/VideoBackend.h"
 #include "platform/drivers/sdl_display/WindowCanvas.h"
+#include "platform/drivers/sdl_display/WindowHints.h"
 #include "platform/drivers/sdl_display/WindowRoom.h"
 #include "platform/drivers/sdl_display/WindowStacking.h"
 #include "platform/drivers/sdl_display/X11Connection.h"
@@ -42,6 +43,7 @@ struct CWindowRecord {
     CWindowCanvas canvas;
     bool bShown{false};
     bool bPainted{false};
+    bool bIconSizes{false}; // its icon in every size given
 };
 
 // The events that other threads push (SDL's audio threads report devices coming and
@@ -83,7 +85,11 @@ struct CSdlDisplay::CImpl {
     bool bPresentFailed{false};
     bool bFailed{false}; // no display opened, or no first window made on it
     bool bMadeWindow{false};
-    bool bFrameShown{false};       // a window's pixels have reached the screen
+    bool bFrameShown{false}; // a window's pixels have reached the screen
+    // The icon at every size, made at the first idle moment with a frame on screen (it is
+    // some 90,000 pixels, not worth a later first frame) and given to every X11 window.
+    std::vector<unsigned long> iconSizes;
+    bool bIconSizesMade{false};
     _XDisplay* pXDisplay{nullptr}; // SDL's X connection, waited on directly (X11Connection.h)
     CBridgeWatch watch;            // elsewhere, the accessibility bridge's descriptors
     Uint32 nWakeEvent{0};
@@ -108,6 +114,7 @@ struct CSdlDisplay::CImpl {
     }
 
     bool StartVideo();
+    void GiveIconSizes();
     void SetScale(const DISPLAY_SCALE& scale);
     std::optional<WINDOW_SIZE> Room() { return FirstDisplayRoom(nUnitPixels, fonts.Scale().nPixels); }
     void ReportNoWindow();
@@ -134,6 +141,18 @@ bool CSdlDisplay::CImpl::StartVideo() {
     if (backend.bRenderer) nUnitPixels = scale.nPixels;
     pIcon = CreateProgramIcon();
     return true;
+}
+
+void CSdlDisplay::CImpl::GiveIconSizes() {
+    if (!bIconSizesMade) {
+        iconSizes = ProgramIconSizesForX11();
+        bIconSizesMade = true;
+    }
+    for (auto& [id, record] : windows) {
+        if (record.bIconSizes) continue;
+        SetWindowIcons(X11WindowOf(record.pWindow), iconSizes);
+        record.bIconSizes = true;
+    }
 }
 
 void CSdlDisplay::CImpl::SetScale(const DISPLAY_SCALE& scale) {
@@ -306,7 +325,10 @@ void CSdlDisplay::FitDensity(const std::function<WINDOW_SIZE()>& largestWindow) 
 std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
     if (!m_pImpl->bVideoReady) return std::nullopt;
     // Idle with a frame on screen: the time for the fonts' own upkeep.
-    if (m_pImpl->bFrameShown) m_pImpl->fonts.OnIdle();
+    if (m_pImpl->bFrameShown) {
+        m_pImpl->fonts.OnIdle();
+        if (m_pImpl->pXDisplay) m_pImpl->GiveIconSizes();
+    }
     for (;;) {
         SDL_Event event;
         if (m_pImpl->pXDisplay) {

@@ -59,3 +59,11 @@ void LeavePlacementToWindowManager(const X11_WINDOW& window) {
     }
     XFree(pHints);
 }
+
+void SetWindowIcons(const X11_WINDOW& window, const std::vector<unsigned long>& icons) {
+    if (icons.empty() || !window.pDisplay) return;
+    const Atom property = XInternAtom(window.pDisplay, "_NET_WM_ICON", False);
+    XChangeProperty(window.pDisplay, window.window, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icons.data()), static_cast<int>(icons.size()));
+    XFlush(window.pDisplay);
+}

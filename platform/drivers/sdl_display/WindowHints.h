@@ -5,6 +5,8 @@
 
 #include "platform/drivers/sdl_display/X11Connection.h"
 
+#include <vector>
+
 // A modal dialog over an owner: typed a dialog in the modal state, left off the taskbar
 // (its owner has the entry), and framed as a fixed-size dialog: moved and closed, never
 // minimised, maximised or resized. A minimised modal dialog would leave its disabled
@@ -15,3 +17,7 @@ void SetModalDialogHints(const X11_WINDOW& modal);
 // position as the user's own choice, which makes window managers put two keypads exactly
 // on top of each other. The position stays as a place for a screen with no window manager.
 void LeavePlacementToWindowManager(const X11_WINDOW& window);
+
+// The window's icons at every size the desktop may want, in _NET_WM_ICON's layout
+// (ProgramIcon.h), in place of the one size SDL gives it.
+void SetWindowIcons(const X11_WINDOW& window, const std::vector<unsigned long>& icons);
