@@ -47,6 +47,10 @@ constexpr BLOCK_LOOK BLOCK_LOOKS[] = {
 // The space after a list, beyond its last item's.
 constexpr int LIST_END_EIGHTHS = 3;
 
+// Characters a text is measured for first when it may be wider than the whole view
+// (CPageLayout::MeasureUpTo).
+constexpr std::size_t FIRST_MEASURED = 64;
+
 const BLOCK_LOOK& LookOf(BLOCK_KIND eKind) {
     for (const BLOCK_LOOK& look : BLOCK_LOOKS)
         if (look.eKind == eKind) return look;
@@ -162,14 +166,33 @@ private:
         std::u16string text;
         RUN_STYLE eStyle{RUN_STYLE::Plain};
         FONT_SPEC font;
+        bool bWider{false}; // wider than the view: measured only that far
     };
+
+    // A text's width, measured no further than the view's right edge. Past it, a text
+    // changes nothing but how much of it is cut off there (a word that wide stands on a
+    // line of its own), so a page with a word of millions of letters is measured, and
+    // drawn, as far as it shows. Prefixes are measured doubling, which costs at most
+    // twice what shows.
+    struct TEXT_WIDTH {
+        LONG nWidth{0};
+        bool bWider{false}; // wider than the view: nWidth only says by how far at least
+    };
+    TEXT_WIDTH MeasureUpTo(const FONT_SPEC& font, std::u16string_view text) const {
+        for (std::size_t nLength = FIRST_MEASURED; nLength < text.size(); nLength *= 2) {
+            const LONG nPrefix = m_measure.Width(font, text.substr(0, nLength));
+            if (nPrefix > m_nWidth) return TEXT_WIDTH{nPrefix, true};
+        }
+        return TEXT_WIDTH{m_measure.Width(font, text), false};
+    }
 
     void Lines(const std::vector<PAGE_RUN>& runs, LONG nLeft, LONG nRight, const BLOCK_LOOK& look) {
         std::vector<LINE_PIECE> line;
         LONG x = nLeft;
         for (const WORD_PIECE& word : SplitWords(runs)) {
             const FONT_SPEC font = FontOf(word.eStyle, look);
-            const LONG nWord = WordWidth(word, font);
+            const TEXT_WIDTH width = WordWidth(word, font);
+            const LONG nWord = width.nWidth;
             // A space between two styles is the plain text's.
             const bool bSameStyle = !line.empty() && line.back().eStyle == word.eStyle;
             const FONT_SPEC spaceFont = bSameStyle ? font : FontOf(RUN_STYLE::Plain, look);
@@ -185,16 +208,17 @@ private:
                 line.back().text += (nSpace ? u" " : u"") + word.text;
                 line.back().nWidth = x + nSpace + nWord - line.back().x;
             } else {
-                line.push_back(LINE_PIECE{x + nSpace, nWord, word.text, word.eStyle, font});
+                line.push_back(LINE_PIECE{x + nSpace, nWord, word.text, word.eStyle, font, width.bWider});
             }
             x += nSpace + nWord;
         }
         FlushLine(line);
     }
 
-    LONG WordWidth(const WORD_PIECE& word, const FONT_SPEC& font) const {
-        const LONG nText = m_measure.Width(font, word.text);
-        return word.eStyle == RUN_STYLE::Key ? nText + 2 * (KeyPadding() + m_nPixel) : nText;
+    TEXT_WIDTH WordWidth(const WORD_PIECE& word, const FONT_SPEC& font) const {
+        TEXT_WIDTH width = MeasureUpTo(font, word.text);
+        if (word.eStyle == RUN_STYLE::Key) width.nWidth += 2 * (KeyPadding() + m_nPixel);
+        return width;
     }
 
     LONG KeyPadding() const { return std::max(m_nChar / 2, 2); }
@@ -209,7 +233,14 @@ private:
             if (piece.eStyle == RUN_STYLE::Key) {
                 Add(PAGE_ITEM_KIND::Frame, RECT{rc.left, rc.top + m_nPixel, rc.right, rc.bottom - m_nPixel},
                     PAGE_LINES);
-                AddText(rc, piece.text, piece.font, TEXT_ALIGN::CenterOneLine);
+                // A key cap is as wide as its text, so its text starts past the padding,
+                // where centring puts it; one wider than the view is not centred, which
+                // would take measuring it whole at every paint.
+                if (piece.bWider)
+                    AddText(RECT{rc.left + KeyPadding() + m_nPixel, rc.top, rc.right, rc.bottom}, piece.text,
+                            piece.font, TEXT_ALIGN::LeftOneLine);
+                else
+                    AddText(rc, piece.text, piece.font, TEXT_ALIGN::CenterOneLine);
                 continue;
             }
             // Text is cut at its rectangle: a little room on the right keeps the last
@@ -226,20 +257,31 @@ private:
         const LONG nPadX = m_nChar, nPadY = std::max(m_nLine / 6, 2);
         const LONG nRowHeight = m_nLine + 2 * nPadY;
         std::vector<LONG> columns;
+        std::vector<std::vector<bool>> wider; // cells wider than the view
         for (const std::vector<PAGE_CELL>& row : block.rows) {
             if (columns.size() < row.size()) columns.resize(row.size(), 0);
-            for (std::size_t i = 0; i < row.size(); ++i)
-                columns[i] = std::max<LONG>(
-                    columns[i], m_measure.Width(row[i].bHeader ? headerFont : font, row[i].text) + 2 * nPadX);
+            wider.emplace_back(row.size(), false);
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const TEXT_WIDTH width = MeasureUpTo(row[i].bHeader ? headerFont : font, row[i].text);
+                columns[i] = std::max<LONG>(columns[i], width.nWidth + 2 * nPadX);
+                wider.back()[i] = width.bWider;
+            }
         }
-        for (const std::vector<PAGE_CELL>& row : block.rows) {
+        for (std::size_t nRow = 0; nRow < block.rows.size(); ++nRow) {
+            const std::vector<PAGE_CELL>& row = block.rows[nRow];
             LONG x = nLeft;
             for (std::size_t i = 0; i < row.size(); ++i) {
                 // Neighbouring cells share their frame lines.
                 const RECT rc{x, m_y, x + columns[i] + m_nPixel, m_y + nRowHeight + m_nPixel};
+                const FONT_SPEC& cellFont = row[i].bHeader ? headerFont : font;
                 if (row[i].bHeader) Add(PAGE_ITEM_KIND::Fill, rc, HEADER_FACE);
                 Add(PAGE_ITEM_KIND::Frame, rc, PAGE_LINES);
-                AddText(rc, row[i].text, row[i].bHeader ? headerFont : font, TEXT_ALIGN::CenterOneLine);
+                // A cell wider than the view starts where centring in its column puts it.
+                if (wider[nRow][i])
+                    AddText(RECT{rc.left + (2 * nPadX + m_nPixel) / 2, rc.top, rc.right, rc.bottom},
+                            row[i].text, cellFont, TEXT_ALIGN::LeftOneLine);
+                else
+                    AddText(rc, row[i].text, cellFont, TEXT_ALIGN::CenterOneLine);
                 x += columns[i];
             }
             m_y += nRowHeight;

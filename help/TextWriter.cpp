@@ -4,6 +4,8 @@
 // thousands of cells long costs no more than its length.
 #include "help/TextWriter.h"
 
+#include "help/PrintableText.h"
+
 #include <algorithm>
 
 namespace {
@@ -35,7 +37,10 @@ void CTextWriter::EndList() {
     m_strIndent.clear();
 }
 
-void CTextWriter::Text(std::string_view svText) {
+void CTextWriter::Text(std::string_view svPageText) {
+    // Nothing from the page reaches the terminal as a command.
+    const std::string strText = PrintableText(svPageText);
+    const std::string_view svText = strText;
     std::size_t i = 0;
     while (i < svText.size()) {
         if (IsSpace(svText[i])) {

@@ -16,8 +16,9 @@ public:
     void StartListItem();
     void EndList();
     void StartCell() { m_bCellPending = true; }
-    // Text between tags, entities already decoded (UTF-8).
-    void Text(std::string_view svText);
+    // Text between tags, entities already decoded (UTF-8); written printable only
+    // (PrintableText.h).
+    void Text(std::string_view svPageText);
     // The whole text, ending with a line end.
     std::string Finish();
 

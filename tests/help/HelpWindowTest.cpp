@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -146,6 +147,52 @@ TEST_F(CHelpWindowTest, ThePageIsLaidOutInsideItsColumnInTheDisplaysFonts) {
     for (const char16_t* pszText : {u"Tonquil is a sixteen-key", u"Slow Replay", u"1633 Hz", u"697 Hz",
                                     u"Escape", u"tonquil-render --speed slow -o menu.wav 123#"})
         EXPECT_NE(strAll.find(pszText), std::u16string::npos) << Utf16ToUtf8(pszText);
+}
+
+// Every character 7 pixels wide, and a count of the characters measured.
+class CCountingMeasure final : public CTextMeasure {
+public:
+    FONT_METRICS Metrics(const FONT_SPEC&) override { return FONT_METRICS{7, 16}; }
+    int Width(const FONT_SPEC&, std::u16string_view text) override {
+        m_nMeasured += text.size();
+        return static_cast<int>(text.size()) * 7;
+    }
+    std::size_t m_nMeasured{0};
+};
+
+TEST(PageLayoutTest, HostilePagesAreMeasuredAsFarAsTheyShow) {
+    const std::string strHuge(3 << 20, 'x'); // 3 MiB, under the page size limit
+    std::string strWords;
+    for (int i = 0; i < (3 << 20) / 5; ++i)
+        strWords += "word ";
+    struct HOSTILE_PAGE {
+        const char* pszName;
+        std::string strHtml;
+        const char16_t* pszAfter; // the text after the huge one, on a line below it (or none)
+    };
+    const HOSTILE_PAGE pages[] = {
+        {"one 3 MB word", "<p>before " + strHuge + " after</p>", u"after"},
+        {"a 3 MB key", "<p>press <kbd>" + strHuge + "</kbd> now</p>", u"now"},
+        {"a 3 MB table cell", "<table><tr><td>" + strHuge + "</td><td>next</td></tr></table>", nullptr},
+        {"3 MB of short words", "<p>" + strWords + "</p>", nullptr},
+    };
+    constexpr LONG VIEW_WIDTH = 560;
+    for (const HOSTILE_PAGE& page : pages) {
+        SCOPED_TRACE(page.pszName);
+        CCountingMeasure measure;
+        const PAGE_LAYOUT layout = LayOutPage(BuildHelpPage(page.strHtml), VIEW_WIDTH, measure);
+        EXPECT_LE(measure.m_nMeasured, 2 * page.strHtml.size()) << "linear in the page";
+        const auto huge = std::find_if(layout.items.begin(), layout.items.end(),
+                                       [](const PAGE_ITEM& item) { return item.text.size() >= (3u << 20); });
+        if (huge == layout.items.end()) continue;
+        EXPECT_LT(measure.m_nMeasured, 10000u) << "a huge text is measured only as far as it shows";
+        EXPECT_GT(huge->rc.right, VIEW_WIDTH) << "cut at the view's edge, not squeezed into it";
+        if (!page.pszAfter) continue;
+        const auto after = std::find_if(layout.items.begin(), layout.items.end(),
+                                        [&](const PAGE_ITEM& item) { return item.text == page.pszAfter; });
+        ASSERT_NE(after, layout.items.end());
+        EXPECT_GE(after->rc.top, huge->rc.bottom) << "the next word goes on the next line";
+    }
 }
 
 TEST_F(CHelpWindowTest, TableCellsLineUpInRowsAndColumns) {

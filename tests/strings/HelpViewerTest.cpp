@@ -273,6 +273,55 @@ TEST_F(CViewerFixture, NamesThatAreNoPageOfOursAreOneLineErrors) {
     ExpectPageText(alias.strOut);
 }
 
+// Whether text is well-formed UTF-8 with no control character but the line end.
+bool IsPrintable(const std::string& strText) {
+    for (std::size_t i = 0; i < strText.size();) {
+        const unsigned char c = static_cast<unsigned char>(strText[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\n') || c == 0x7F) return false;
+            ++i;
+            continue;
+        }
+        const std::size_t nLength = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (nLength == 0 || i + nLength > strText.size()) return false;
+        for (std::size_t j = 1; j < nLength; ++j)
+            if ((static_cast<unsigned char>(strText[i + j]) & 0xC0) != 0x80) return false;
+        if (c == 0xC2 && static_cast<unsigned char>(strText[i + 1]) < 0xA0) return false; // C1
+        i += nLength;
+    }
+    return true;
+}
+
+TEST_F(CViewerFixture, HostilePagesArePrintedWholeAndAsPrintableTextOnly) {
+    const std::string strHuge(3 << 20, 'x'); // 3 MiB, under the page size limit
+    struct HOSTILE_PAGE {
+        const char* pszName;
+        std::string strHtml;
+        std::string strText; // what --text prints
+    };
+    const HOSTILE_PAGE pages[] = {
+        {"one 3 MB word", "<p>a " + strHuge + " b</p>", "a\n" + strHuge + "\nb\n"},
+        {"terminal commands",
+         "<p>\x1b]0;title\x07 \x1b[2J\x1b"
+         "c \xc2\x9b"
+         "31m \x7f\x01</p>",
+         "^[]0;title^G ^[[2J^[c <U+009B>31m ^?^A\n"},
+        {"the same as entities", "<p>&#27;[31m &#x9b;1m &#7; &#127;</p>", "^[[31m <U+009B>1m ^G ^?\n"},
+        {"bytes that are no UTF-8", "<p>\x9b \xff\xfe \xc0\xaf \xed\xa0\x80 \xe2\x82</p>",
+         "<9B> <FF><FE> <C0><AF> <ED><A0><80> <E2><82>\n"},
+        {"text that is kept", "<p>caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\tend</p>",
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 end\n"},
+    };
+    for (const HOSTILE_PAGE& page : pages) {
+        std::ofstream(HelpDir() / "hostile.htm", std::ios::binary | std::ios::trunc) << page.strHtml;
+        const RUN_RESULT result = Run({{"--text", "file:hostile.htm"}, {"PATH=/usr/bin:/bin"}});
+        EXPECT_EQ(result.nExitStatus, 0) << page.pszName;
+        EXPECT_TRUE(result.strOut == page.strText) << page.pszName << ": " << result.strOut.substr(0, 200)
+                                                   << " (" << result.strOut.size() << " bytes)";
+        EXPECT_TRUE(IsPrintable(result.strOut)) << page.pszName;
+    }
+}
+
 TEST(HtmlTextTest, TagsEntitiesAndLayout) {
     struct TEXT_CASE {
         const char* pszHtml;
