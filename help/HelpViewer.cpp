@@ -18,11 +18,13 @@
 #include "platform/process/DesktopOpener.h"
 #include "platform/process/ProgramFolders.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -88,8 +90,18 @@ bool ShowInWindow(const std::string& strHtml) {
     return RunHelpWindow(CreateHelpWindow(BuildHelpPage(strHtml)));
 }
 
+// The width the text is laid out for: the terminal's, when it is narrower than a page's
+// usual 78 columns, so a narrow terminal shows whole lines rather than each one broken
+// again where it runs over.
+int TextWidth() {
+    constexpr int PAGE_COLUMNS = 78;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return PAGE_COLUMNS;
+    return std::min<int>(PAGE_COLUMNS, size.ws_col);
+}
+
 int PrintText(const std::string& strHtml) {
-    std::cout << HtmlToText(strHtml);
+    std::cout << HtmlToText(strHtml, TextWidth());
     std::cout.flush();
     return std::cout ? EXIT_OK : EXIT_NO_PAGE;
 }

@@ -77,5 +77,5 @@ TEST(CHelpPageTest, PageShowsTitleTextFromTheTopLineAndKeys) {
     EXPECT_EQ(RowText(0), U" Help");
     EXPECT_EQ(RowText(1), U"second");
     EXPECT_EQ(RowText(2), U"third");
-    EXPECT_EQ(RowText(3).substr(0, 3), U" Up");
+    EXPECT_EQ(RowText(3), U" Esc or q: back"); // the longest hint that fits 20 columns
 }

@@ -179,13 +179,17 @@ TEST_F(CTerminalTest, ToolTipShowsInTheStatusLine) {
     EXPECT_EQ(status, " Fast Replay");
 }
 
+namespace {
+void Resize(int fdSlave, int nCols, int nRows) {
+    winsize size{static_cast<unsigned short>(nRows), static_cast<unsigned short>(nCols), 0, 0};
+    ioctl(fdSlave, TIOCSWINSZ, &size);
+    // The terminal is not this process's own, so its resize signal is sent by hand.
+    raise(SIGWINCH);
+}
+} // namespace
+
 TEST_F(CTerminalTest, ResizeCentresAgainAndTooSmallSaysTheSizeNeeded) {
-    auto Resize = [this](int nCols, int nRows) {
-        winsize size{static_cast<unsigned short>(nRows), static_cast<unsigned short>(nCols), 0, 0};
-        ioctl(m_fdSlave, TIOCSWINSZ, &size);
-        // The terminal is not this process's own, so its resize signal is sent by hand.
-        raise(SIGWINCH);
-    };
+    auto Resize = [this](int nCols, int nRows) { ::Resize(m_fdSlave, nCols, nRows); };
     std::string small, large;
     Step([&] { Resize(30, 15); });
     Step([&] { small = Row(7); });
@@ -199,6 +203,34 @@ TEST_F(CTerminalTest, ResizeCentresAgainAndTooSmallSaysTheSizeNeeded) {
     EXPECT_EQ(large.find("\u250c"), 32U) << large; // the frame's corner, ten cells further right
     EXPECT_EQ(back, Golden("keypad.txt"));
 }
+
+struct SMALL_CASE {
+    const char* pszName;
+    int nCols, nRows;
+    const char* pszKey;
+    const char* pszStatus; // the last row, where there is one below the message
+};
+
+class CTerminalTooSmallTest : public CTerminalTest, public ::testing::WithParamInterface<SMALL_CASE> {};
+
+// However small the terminal, the ways out work, and the status line says the one that fits.
+TEST_P(CTerminalTooSmallTest, TheWaysOutWork) {
+    std::string status = "(not read)";
+    Step([&] { Resize(m_fdSlave, GetParam().nCols, GetParam().nRows); });
+    Step([&] { status = Row(GetParam().nRows - 1); });
+    TypeStep(GetParam().pszKey);
+    Step([] { ADD_FAILURE() << "the keypad was still open"; });
+    EXPECT_EQ(RunKeypad(), IDCANCEL);
+    EXPECT_EQ(status, GetParam().pszStatus);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Sizes, CTerminalTooSmallTest, ::testing::Values(
+    SMALL_CASE{"EscapeAt34x18",  34, 18, ESCAPE, " F1: help  Esc: close"},
+    SMALL_CASE{"ControlQAt12x5", 12, 5,  "\x11", " Esc: close"},
+    SMALL_CASE{"ControlWAt4x1",  4,  1,  "\x17", "Need"}),
+    [](const auto& info) { return std::string(info.param.pszName); });
+// clang-format on
 
 // A mouse report in xterm's SGR form, or in its older X10 form (button, column and row
 // as bytes offset by 32): a monochrome xterm's entry asks for the older one.

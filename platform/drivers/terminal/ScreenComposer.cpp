@@ -128,6 +128,12 @@ void TooSmall(COMPOSED_SCREEN& screen, int nCols, int nRows, const SHOWN_SURFACE
 int FramedCols(const CCellGrid& cells) { return cells.Cols() + FRAME_CELLS; }
 int FramedRows(const CCellGrid& cells) { return cells.Rows() + FRAME_CELLS; }
 
+std::u16string_view FittingStatus(std::span<const std::u16string_view> texts, int nCols) {
+    for (std::u16string_view text : texts)
+        if (static_cast<int>(text.size()) + STATUS_INDENT <= nCols) return text;
+    return texts.empty() ? std::u16string_view() : texts.back();
+}
+
 COMPOSED_SCREEN ComposeScreen(int nCols, int nRows, const std::vector<SHOWN_SURFACE>& surfaces,
                               std::u16string_view status) {
     COMPOSED_SCREEN screen;
@@ -136,6 +142,8 @@ COMPOSED_SCREEN ComposeScreen(int nCols, int nRows, const std::vector<SHOWN_SURF
     const CCellGrid& first = *surfaces.front().pCells;
     if (FramedCols(first) > nCols || FramedRows(first) > nRows) {
         TooSmall(screen, nCols, nRows, surfaces.front());
+        // The keys still work: the status line says how to leave.
+        if (nRows > 2) Write(screen.cells, STATUS_INDENT, nCols, nRows - 1, status, PLAIN_CELL);
         return screen;
     }
     // Centred in the rows above the status line when there is room for one.

@@ -4,12 +4,14 @@
 // the top edge, the oldest first, so a modal dialog lies centred over its owner. Rules
 // that run into a surface's sides join its frame as tees. The last row is a status line
 // when the frame leaves it free. A terminal too small for the first surface shows one
-// line saying the size it needs instead; the surfaces come back when it fits.
+// line saying the size it needs instead, above the status line; the surfaces come back
+// when it fits.
 #pragma once
 
 #include "platform/drivers/terminal/CellGrid.h"
 #include "platform/window/DisplayDriver.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,10 @@ struct COMPOSED_SCREEN {
 // The cells a surface needs on screen, its frame included.
 int FramedCols(const CCellGrid& cells);
 int FramedRows(const CCellGrid& cells);
+
+// The first of texts (longest first) that fits a status line nCols wide; the last when
+// none does.
+std::u16string_view FittingStatus(std::span<const std::u16string_view> texts, int nCols);
 
 COMPOSED_SCREEN ComposeScreen(int nCols, int nRows, const std::vector<SHOWN_SURFACE>& surfaces,
                               std::u16string_view status);

@@ -17,8 +17,14 @@
 
 namespace {
 
-// The status line when no tool tip is showing.
-constexpr std::u16string_view KEYS_HINT = u"Tab: next key   Space: press   F1: help   Esc: close";
+// The status line when no tool tip is showing, longest first: the first that fits.
+constexpr std::u16string_view KEYS_HINTS[] = {
+    u"Tab: next key   Space: press   F1: help   Esc: close",
+    u"Tab: next  Space: press  F1: help  Esc: close",
+    u"F1: help  Esc: close",
+    u"Esc: close",
+    u"Esc",
+};
 // How long a line from the error stream stays in the status line: keys do not take it
 // down, as a message that comes with a tap would otherwise go with the next one unread.
 constexpr std::uint64_t MESSAGE_SHOWN_MS = 5000;
@@ -58,7 +64,12 @@ struct CTerminalDisplay::CImpl {
         auto it = surfaces.find(id);
         return it == surfaces.end() ? nullptr : &it->second;
     }
-    SURFACE_ID Topmost() const { return places.empty() ? 0 : places.back().id; }
+    // The newest shown surface, whether or not the terminal is large enough to show it.
+    SURFACE_ID Topmost() const {
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            if (surfaces.at(*it).bShown) return *it;
+        return 0;
+    }
     void Compose();
     std::u16string StatusText() const;
     bool ReadAvailable();
@@ -97,7 +108,7 @@ std::u16string CTerminalDisplay::CImpl::StatusText() const {
         if (pTip && pTip->IsVisible()) return std::u16string(pTip->strText.Str());
         break;
     }
-    return std::u16string(KEYS_HINT);
+    return std::u16string(FittingStatus(KEYS_HINTS, session.Cols()));
 }
 
 // Turns what the terminal has already sent into input events; true if any came.

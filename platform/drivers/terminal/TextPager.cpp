@@ -1,6 +1,7 @@
 #include "platform/drivers/terminal/TextPager.h"
 
 #include "platform/drivers/terminal/CodePoints.h"
+#include "platform/drivers/terminal/ScreenComposer.h"
 
 #include <algorithm>
 #include <curses.h>
@@ -11,7 +12,14 @@ constexpr int TITLE_ROWS = 1;
 constexpr int HINT_ROWS = 1;
 constexpr int WHEEL_LINES = 3;
 constexpr std::uint32_t ESCAPE = 0x1B;
-constexpr std::u16string_view HINT = u"Up, Down, Page Up, Page Down, Home, End: scroll    Esc or q: back";
+// The keys to use, longest first: the first that fits.
+constexpr std::u16string_view HINTS[] = {
+    u"Up, Down, Page Up, Page Down, Home, End: scroll    Esc or q: back",
+    u"Arrows, Page Up/Down, Home, End: scroll  Esc or q: back",
+    u"Up/Down: scroll  Esc or q: back",
+    u"Esc or q: back",
+    u"Esc: back",
+};
 
 constexpr CELL PLAIN{U' ', Colors::Text, Colors::Dialog, 0, CellFlag::Plain};
 constexpr CELL TITLE{U' ', Colors::Text, Colors::Dialog, 0,
@@ -117,7 +125,8 @@ CCellGrid PagerScreen(std::u16string_view title, const std::vector<std::u32strin
         const std::size_t nLine = static_cast<std::size_t>(nTop + nRow);
         if (nLine < lines.size()) WriteRow(screen, TITLE_ROWS + nRow, lines[nLine], PLAIN);
     }
-    if (nRows > TITLE_ROWS) WriteRow(screen, nRows - 1, u" " + std::u16string(HINT), HINT_STYLE);
+    if (nRows > TITLE_ROWS)
+        WriteRow(screen, nRows - 1, u" " + std::u16string(FittingStatus(HINTS, nCols)), HINT_STYLE);
     return screen;
 }
 
