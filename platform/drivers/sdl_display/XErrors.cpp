@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -20,7 +21,9 @@ XErrorHandler g_pfnPreviousErrorHandler = nullptr;
 std::atomic<std::uint64_t> g_nDropped{0};
 bool g_bInstalled = false;
 // The one line the lost connection prints, made while the connection was still good.
-char g_szLostLine[256] = "tonquil: lost the connection to the X display\n";
+// It is signed by the program that says it: the keypad and the help viewer it started
+// share the display, and each says its own line when the display goes.
+char g_szLostLine[256] = "lost the connection to the X display\n";
 
 bool IsVanishedWindowError(unsigned char nErrorCode) {
     for (unsigned char nCode : VANISHED_WINDOW_ERRORS)
@@ -49,9 +52,9 @@ int OnXError(Display* pDisplay, XErrorEvent* pError) {
 void InstallXErrorHandlers(const char* pszDisplay) {
     if (g_bInstalled) return;
     g_bInstalled = true;
-    if (pszDisplay && *pszDisplay)
-        std::snprintf(g_szLostLine, sizeof g_szLostLine, "tonquil: lost the connection to the X display %s\n",
-                      pszDisplay);
+    std::snprintf(g_szLostLine, sizeof g_szLostLine, "%s: lost the connection to the X display%s%s\n",
+                  program_invocation_short_name, pszDisplay && *pszDisplay ? " " : "",
+                  pszDisplay ? pszDisplay : "");
     g_pfnPreviousErrorHandler = XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
 }
