@@ -1,6 +1,8 @@
 // The waveform-audio calls: each forwards to the installed driver.
 #include "platform/audio/WaveOut.h"
 
+#include "platform/base/ClosePending.h"
+
 #include <atomic>
 
 namespace {
@@ -29,6 +31,9 @@ MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
 }
 
 MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+    // A program that is closing starts no new sound (ClosePending.h); the buffer stays
+    // the caller's.
+    if (IsClosePending()) return MMSYSERR_ERROR;
     return GetWaveOutDriver().Write(hwo, pwh, cbwh);
 }
 

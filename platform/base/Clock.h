@@ -28,6 +28,13 @@ CClock& GetClock();
 CClock* SetClock(CClock* pClock);
 using CScopedClock = CScopedDriver<CClock, SetClock>;
 
+// While a dialog's message loop runs, Sleep waits through the window system, which keeps
+// answering the desktop meanwhile (platform/window/BusySleep.h); elsewhere, and on any
+// other thread, it is the clock's alone. Installs pfnWaiter (nullptr: none) and returns
+// the one it replaces.
+using SLEEP_WAITER = void (*)(DWORD nMilliseconds);
+SLEEP_WAITER SetSleepWaiter(SLEEP_WAITER pfnWaiter);
+
 // The platform's calls.
 void Sleep(DWORD nMilliseconds);
 DWORD GetTickCount();

@@ -4,6 +4,7 @@
 #include "platform/framework/Dialog.h"
 
 #include "platform/resource/Resources.h"
+#include "platform/window/BusySleep.h"
 #include "platform/window/DialogControl.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageLoop.h"
@@ -38,8 +39,12 @@ INT_PTR CDialog::DoModal() {
     if (bDisableOwner) windows.Enable(hOwner, false);
     const bool bShown = windows.Show(m_hWnd);
     if (bShown) UpdateWindow();
-    while (bShown && !m_bEnded && IsWindow(m_hWnd))
-        PumpMessage();
+    {
+        // The handlers' sleeps keep answering the desktop while they hold the loop.
+        CScopedBusySleep busySleep;
+        while (bShown && !m_bEnded && IsWindow(m_hWnd))
+            PumpMessage();
+    }
     if (bDisableOwner) windows.Enable(hOwner, true);
     windows.DestroyWindow(m_hWnd);
     // The owner takes the keyboard back: with no window manager to hand it over, it

@@ -95,6 +95,12 @@ constexpr DIALOG_KEY DIALOG_KEYS[] = {
 };
 // clang-format on
 
+const DIALOG_KEY* FindDialogKey(UINT nVirtKey, BYTE fModifiers) {
+    for (const DIALOG_KEY& key : DIALOG_KEYS)
+        if (key.nVirtKey == nVirtKey && (fModifiers & ~key.fEither) == key.fModifiers) return &key;
+    return nullptr;
+}
+
 BYTE ModifiersOf(LPARAM lKeyData) {
     return static_cast<BYTE>(((lKeyData & KEYDATA_SHIFT) ? FSHIFT : 0) |
                              ((lKeyData & KEYDATA_CONTROL) ? FCONTROL : 0) |
@@ -117,11 +123,16 @@ void OnDialogKeyDown(HWND hDlg, UINT nVirtKey, LPARAM lKeyData) {
         windows.Send(hDlg, WM_COMMAND, MAKEWPARAM(*nCommand, BN_CLICKED), 0);
         return;
     }
-    for (const DIALOG_KEY& key : DIALOG_KEYS) {
-        if (key.nVirtKey != nVirtKey || (fModifiers & ~key.fEither) != key.fModifiers) continue;
-        key.pfnAction(hDlg);
-        return;
-    }
+    if (const DIALOG_KEY* pKey = FindDialogKey(nVirtKey, fModifiers)) pKey->pfnAction(hDlg);
+}
+
+bool IsCancelKey(HWND hDlg, UINT nVirtKey, BYTE fModifiers) {
+    const WINDOW_RECORD* pDlg = GetWindowSystem().Find(hDlg);
+    if (!pDlg) return false;
+    if (const std::optional<UINT> nCommand = FindShortcut(pDlg->shortcuts, nVirtKey, fModifiers))
+        return *nCommand == IDCANCEL;
+    const DIALOG_KEY* pKey = FindDialogKey(nVirtKey, fModifiers);
+    return pKey && pKey->pfnAction == Cancel;
 }
 
 void OnDialogChar(HWND hDlg, char16_t ch) {

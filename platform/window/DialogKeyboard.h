@@ -20,6 +20,9 @@
 
 void OnDialogKeyDown(HWND hDlg, UINT nVirtKey, LPARAM lKeyData);
 void OnDialogChar(HWND hDlg, char16_t ch);
+// Whether the key, with the modifiers held (FSHIFT, FCONTROL, FALT), cancels dialog hDlg:
+// a shortcut of its own for IDCANCEL, or Escape.
+bool IsCancelKey(HWND hDlg, UINT nVirtKey, BYTE fModifiers);
 
 // The first control that Tab reaches, or nullptr.
 HWND FirstTabStop(HWND hDlg);

@@ -8,6 +8,7 @@
 // driver must answer alike is checked by tests/support/DisplayDriverContract.h.
 #pragma once
 
+#include "platform/base/Clock.h"
 #include "platform/base/DriverSeam.h"
 #include "platform/base/Types.h"
 #include "platform/window/Painter.h"
@@ -105,6 +106,18 @@ public:
     // input happened that the message loop should look at (the test driver's scripted
     // calls). Never polls.
     virtual std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) = 0;
+    // The same wait while a handler keeps the thread busy (a replay sleeping between its
+    // tones): the driver answers the desktop meanwhile (pings, clipboard requests, exposed
+    // windows shown again from the pixels last presented) and hands over the person's
+    // input, which the window system keeps until its handler returns; it does no idle
+    // upkeep of its own. nullopt only once the deadline has passed. A driver with no
+    // desktop to answer just sleeps until then.
+    virtual std::optional<INPUT_EVENT> WaitInputWhileBusy(std::uint64_t nDeadlineMs) {
+        CClock& clock = GetClock();
+        const std::uint64_t nNow = clock.NowMs();
+        if (nNow < nDeadlineMs) clock.SleepMs(static_cast<DWORD>(nDeadlineMs - nNow));
+        return std::nullopt;
+    }
 
     // The clipboard's text, cut after nMaxUnits UTF-16 code units so that a huge clipboard
     // costs no more than that; empty when it holds no text. SetClipboardText makes the

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/window/AccessObserver.h"
+#include "platform/window/BusySleep.h"
 #include "platform/window/InputRouter.h"
 #include "platform/window/WindowPainter.h"
 #include "platform/window/WindowSystem.h"
@@ -27,6 +28,12 @@ void Dispatch(const QUEUED_MESSAGE& message) {
 
 void PumpMessage() {
     CWindowSystem& windows = GetWindowSystem();
+    CBusySleep& busy = GetBusySleep();
+    // A close asked for while a handler ran comes before everything queued behind it.
+    if (HWND hClose = busy.TakeClose()) {
+        windows.Send(hClose, WM_CLOSE, 0, 0);
+        return;
+    }
     windows.Timers().QueueDue(GetClock().NowMs(), windows.Queue());
     if (std::optional<QUEUED_MESSAGE> message = windows.Queue().Pop()) {
         Dispatch(*message);
@@ -34,6 +41,11 @@ void PumpMessage() {
     }
     CWindowPainter::PaintPending();
     GetAccessObserver().OnIdle();
+    // Input that came while a handler slept goes first, in the order it came.
+    if (std::optional<INPUT_EVENT> kept = busy.TakeInput()) {
+        GetInputRouter().Route(*kept);
+        return;
+    }
     const std::uint64_t nDeadline = windows.Timers().NextDeadline();
     // Under the virtual clock the driver's wait for the deadline is a jump to it.
     if (std::optional<INPUT_EVENT> event = GetDisplayDriver().WaitInput(nDeadline))

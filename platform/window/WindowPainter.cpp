@@ -1,5 +1,6 @@
 #include "platform/window/WindowPainter.h"
 
+#include "platform/base/ClosePending.h"
 #include "platform/window/Rect.h"
 #include "platform/window/WindowSystem.h"
 
@@ -31,6 +32,9 @@ bool CWindowPainter::Update(HWND hWnd) {
     WINDOW_RECORD* pTop = windows.TopLevelOf(hWnd);
     if (!pWindow || !pTop) return false;
     if (!IsPaintable(*pTop)) return true;
+    // A window about to close is not drawn again: a replay running out in its last
+    // moments would spend them painting marks nobody sees.
+    if (IsClosePending()) return true;
     if (pWindow == pTop) {
         if (!NeedsPaint(*pTop)) return true;
         PaintTopLevel(*pTop);

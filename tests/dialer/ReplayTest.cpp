@@ -251,4 +251,99 @@ INSTANTIATE_TEST_SUITE_P(Silent, CSilentReplayTest,
                                            SILENT_CASE{"WithNoAudioDevice", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// While a replay sleeps, the display driver is served and the person's input kept: the
+// script runs on during the replay, as a person's taps and the desktop's requests reach
+// the real drivers.
+class CBusyReplayTest : public CReplayTest {
+protected:
+    void SetUp() override { Display().RunScriptWhileBusy(); }
+};
+
+TEST_F(CBusyReplayTest, InputDuringAReplayTakesEffectAfterItInOrder) {
+    const REPLAY_CASE c{"12", IDC_REPLAY, 300, {"[1]2", "1[2]", "12"}};
+    std::string during, after;
+    std::uint64_t nDuringMs = 0;
+    Tap(c.keys);
+    WaitForStart();
+    Display().Call([this] {
+        Display().ClearPaints();
+        m_calls = Audio().Calls().size();
+    });
+    ReadClock(m_nStartMs);
+    Display().ClickCommandBar(c.nCommandID);
+    // Into the first tone: the driver is asked then, and the display shows the mark.
+    Display().Wait(100);
+    ReadDisplay(during);
+    ReadClock(nDuringMs);
+    Tap("3");
+    Display().ClickCommandBar(IDC_CLEAR);
+    Tap("4");
+    Display().Type(u"5");
+    Display().Key(VK_BACK);
+    Display().Type(u"6");
+    Display().Wait(1000); // past the replay's end
+    Display().Call([this] { m_replayCalls = NewCalls(); });
+    ReadDisplay(after);
+    Run();
+
+    EXPECT_EQ(during, "[1]2");
+    EXPECT_EQ(nDuringMs, m_nStartMs + 100);
+    std::vector<DISPLAY_STEP> replayPaints = DisplayPaints();
+    replayPaints.resize(std::min(replayPaints.size(), c.marks.size()));
+    EXPECT_EQ(replayPaints, ExpectedMarks(c, m_nStartMs))
+        << "input during the replay changes none of its steps";
+    EXPECT_EQ(ReplayTrace(m_replayCalls, m_nStartMs), ExpectedCalls(c));
+    EXPECT_EQ(after, "46") << "tap 3, Clear, tap 4, type 5, Backspace, type 6: in that order";
+}
+
+struct CLOSE_CASE {
+    const char* name;
+    std::function<void(CHeadlessDisplay&)> ask;
+};
+
+void PrintTo(const CLOSE_CASE& c, std::ostream* os) { *os << c.name; }
+
+class CCloseDuringReplayTest : public CBusyReplayTest, public ::testing::WithParamInterface<CLOSE_CASE> {};
+
+TEST_P(CCloseDuringReplayTest, EndsTheReplayAtOnceSilentlyAndClosesTheKeypad) {
+    constexpr std::uint64_t CLOSE_AT_MS = 600; // in the second key's tone
+    Tap("1234");
+    WaitForStart();
+    Display().Call([this] {
+        Display().ClearPaints();
+        m_calls = Audio().Calls().size();
+    });
+    ReadClock(m_nStartMs);
+    Display().ClickCommandBar(ID_SLOW_REPLAY);
+    Display().Wait(CLOSE_AT_MS);
+    // Asked for before the close, and so never taken: the keypad is closing.
+    Display().ClickCommandBar(IDC_REPLAY);
+    Tap("5");
+    GetParam().ask(Display());
+    Display().Call([] { ADD_FAILURE() << "the keypad took input after the close"; });
+    Run();
+
+    const std::uint64_t nCloseMs = m_nStartMs + CLOSE_AT_MS;
+    EXPECT_EQ(m_clock.NowMs(), nCloseMs) << "the rest of the replay took no time";
+    EXPECT_EQ(DisplayPaints(),
+              (std::vector<DISPLAY_STEP>{{m_nStartMs, "[1]234"}, {m_nStartMs + 525, "1[2]34"}}));
+    const std::vector<WAVEOUT_CALL> calls = Audio().Calls();
+    std::vector<std::uint64_t> writes;
+    bool bCut = false;
+    for (std::size_t i = m_calls; i < calls.size(); ++i) {
+        if (calls[i].eCall == WAVEOUT_CALL_KIND::Write) writes.push_back(calls[i].nTimeMs - m_nStartMs);
+        bCut = bCut || (calls[i].eCall == WAVEOUT_CALL_KIND::Reset && calls[i].nTimeMs == nCloseMs);
+    }
+    EXPECT_EQ(writes, (std::vector<std::uint64_t>{0, 525})) << "no tone starts after the close";
+    EXPECT_TRUE(bCut) << "the sounding tone is cut at the close";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, CCloseDuringReplayTest,
+    ::testing::Values(CLOSE_CASE{"WindowClose", [](CHeadlessDisplay& display) { display.Close(); }},
+                      CLOSE_CASE{"Escape", [](CHeadlessDisplay& display) { display.Key(VK_ESCAPE); }},
+                      CLOSE_CASE{"CtrlW", [](CHeadlessDisplay& display) { display.Chord(FCONTROL, 'W'); }},
+                      CLOSE_CASE{"CtrlQ", [](CHeadlessDisplay& display) { display.Chord(FCONTROL, 'Q'); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,7 +1,8 @@
 // The headless driver: a memory display whose input comes from a script.
 //
 // The script is read only when the message loop asks for input, that is when its queue
-// is empty, so a step waits behind a long handler as a person's tap does. Each step turns
+// is empty, so a step waits behind a long handler as a person's tap does (unless the test
+// lets it run on while the handler sleeps, as a person's input reaches the real drivers). Each step turns
 // into input events when it is reached, against the window that is active then. A Wait
 // step holds the script until its time has passed, letting the loop run timers up to it.
 #include "platform/drivers/headless/HeadlessDisplay.h"
@@ -47,6 +48,7 @@ public:
     void SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) override { m_owners[id] = owner; }
     void ActivateSurface(SURFACE_ID id) override { m_keyboard = id; }
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
+    std::optional<INPUT_EVENT> WaitInputWhileBusy(std::uint64_t nDeadlineMs) override;
     void OnWindowPainted(HWND hWnd, int nCtrlID, std::u16string_view text) override {
         m_paints.push_back(PAINT_RECORD{GetClock().NowMs(), hWnd, nCtrlID, CString(text)});
     }
@@ -61,6 +63,7 @@ public:
     std::u16string m_strClipboard;
     SURFACE_ID m_keyboard{0};
     std::map<SURFACE_ID, SURFACE_ID> m_owners; // modal surface to its owner
+    bool m_bScriptWhileBusy{false};
 
 private:
     void TakeStep(std::uint64_t nDeadlineMs);
@@ -80,6 +83,23 @@ std::optional<INPUT_EVENT> CHeadlessDriver::WaitInput(std::uint64_t nDeadlineMs)
     INPUT_EVENT event = m_pending.front();
     m_pending.pop_front();
     return event;
+}
+
+// Unless the test lets the script run on while a handler sleeps, the sleep only lets its
+// time pass and the steps wait behind the handler. When it runs on, steps are taken up
+// to the sleep's end (a Wait no further than that); its end, and a script that has run
+// out, leave the rest of the sleep to the clock.
+std::optional<INPUT_EVENT> CHeadlessDriver::WaitInputWhileBusy(std::uint64_t nDeadlineMs) {
+    if (m_bScriptWhileBusy) {
+        while (m_pending.empty() && !m_script.empty() && GetClock().NowMs() < nDeadlineMs)
+            TakeStep(nDeadlineMs);
+        if (!m_pending.empty()) {
+            INPUT_EVENT event = m_pending.front();
+            m_pending.pop_front();
+            return event;
+        }
+    }
+    return CMemoryDisplay::WaitInputWhileBusy(nDeadlineMs);
 }
 
 void CHeadlessDriver::TakeStep(std::uint64_t nDeadlineMs) {
@@ -203,6 +223,7 @@ void CHeadlessDisplay::Close() { m_pImpl->Add(STEP_KIND::Close); }
 void CHeadlessDisplay::Call(std::function<void()> fn) {
     m_pImpl->Add(STEP_KIND::Call, 0, 0, 0, 0, std::move(fn));
 }
+void CHeadlessDisplay::RunScriptWhileBusy() { m_pImpl->driver.m_bScriptWhileBusy = true; }
 
 void CHeadlessDisplay::SetClipboardText(std::u16string text) {
     m_pImpl->driver.m_strClipboard = std::move(text);

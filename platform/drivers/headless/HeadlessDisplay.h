@@ -60,6 +60,11 @@ public:
     void Wait(DWORD nMs);                // let nMs of virtual time pass (timers fire)
     void Close();                        // the window's close request
     void Call(std::function<void()> fn); // run fn at this point of the script
+    // From now on the script also runs while a handler sleeps (a replay between its tones),
+    // as the real drivers read a person's input and the desktop's requests then: its input
+    // is kept until the handler returns, a Call runs then and there, a Wait lets no more
+    // than the sleep's time pass. Without it, every step waits until the handler returns.
+    void RunScriptWhileBusy();
 
     // The clipboard the program reads and writes; empty when it holds no text.
     void SetClipboardText(std::u16string text);

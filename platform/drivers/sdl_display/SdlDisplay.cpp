@@ -120,6 +120,8 @@ struct CSdlDisplay::CImpl {
     void ReportNoWindow();
     void Show(CWindowRecord& record);
     bool WaitWithBridge(int nWaitMs, std::optional<SDL_Event>& got);
+    // bBusy: a handler is sleeping, so the wait ends only with input or the deadline.
+    std::optional<INPUT_EVENT> NextInput(std::uint64_t nDeadlineMs, bool bBusy);
     std::optional<INPUT_EVENT> Map(const SDL_Event& event);
     std::optional<INPUT_EVENT> MapWindowEvent(const SDL_WindowEvent& event);
 };
@@ -329,11 +331,23 @@ std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
         m_pImpl->fonts.OnIdle();
         if (m_pImpl->pXDisplay) m_pImpl->GiveIconSizes();
     }
+    return m_pImpl->NextInput(nDeadlineMs, false);
+}
+
+// SDL answers the window manager's pings and other programs' clipboard requests as it
+// reads the X connection, and an exposed window is shown again in Map: waiting for input
+// is all it takes to keep the desktop answered.
+std::optional<INPUT_EVENT> CSdlDisplay::WaitInputWhileBusy(std::uint64_t nDeadlineMs) {
+    if (!m_pImpl->bVideoReady) return std::nullopt;
+    return m_pImpl->NextInput(nDeadlineMs, true);
+}
+
+std::optional<INPUT_EVENT> CSdlDisplay::CImpl::NextInput(std::uint64_t nDeadlineMs, bool bBusy) {
     for (;;) {
         SDL_Event event;
-        if (m_pImpl->pXDisplay) {
+        if (pXDisplay) {
             while (SDL_PollEvent(&event))
-                if (std::optional<INPUT_EVENT> input = m_pImpl->Map(event)) return input;
+                if (std::optional<INPUT_EVENT> input = Map(event)) return input;
         }
         int nWaitMs = -1;
         if (nDeadlineMs != UINT64_MAX) {
@@ -342,14 +356,16 @@ std::optional<INPUT_EVENT> CSdlDisplay::WaitInput(std::uint64_t nDeadlineMs) {
             const std::uint64_t nWait = nDeadlineMs - nNow;
             nWaitMs = nWait > INT_MAX ? INT_MAX : static_cast<int>(nWait);
         }
-        if (m_pImpl->pXDisplay) {
-            if (WaitForX11(m_pImpl->pXDisplay, nWaitMs)) return std::nullopt;
+        if (pXDisplay) {
+            // Work the accessibility bridge did may have posted messages for the loop; a
+            // busy handler's sleep leaves them queued until it returns.
+            if (WaitForX11(pXDisplay, nWaitMs) && !bBusy) return std::nullopt;
             continue;
         }
         std::optional<SDL_Event> got;
-        const bool bBridgeWorked = m_pImpl->WaitWithBridge(nWaitMs, got);
-        std::optional<INPUT_EVENT> input = got ? m_pImpl->Map(*got) : std::nullopt;
-        if (input || bBridgeWorked) return input;
+        const bool bBridgeWorked = WaitWithBridge(nWaitMs, got);
+        std::optional<INPUT_EVENT> input = got ? Map(*got) : std::nullopt;
+        if (input || (bBridgeWorked && !bBusy)) return input;
     }
 }
 

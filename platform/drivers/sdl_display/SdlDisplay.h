@@ -38,6 +38,7 @@ public:
     // On X11 only: a Wayland output's scale is the compositor's, and its windows follow it.
     void FitDensity(const std::function<WINDOW_SIZE()>& largestWindow) override;
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
+    std::optional<INPUT_EVENT> WaitInputWhileBusy(std::uint64_t nDeadlineMs) override;
     std::u16string GetClipboardText(std::size_t nMaxUnits) override;
     void SetClipboardText(std::u16string_view text) override;
     // True when no display could be opened, or no window made on it.

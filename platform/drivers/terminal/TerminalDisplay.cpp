@@ -58,6 +58,7 @@ struct CTerminalDisplay::CImpl {
     std::uint64_t nMessageUntil{NO_MESSAGE}; // on the clock
     std::deque<INPUT_EVENT> pending;
     std::function<bool()> onIdle;
+    bool bBusy{false}; // waiting while a handler sleeps: no idle hook
     std::function<void()> onPresent;
 
     SURFACE_RECORD* Find(SURFACE_ID id) {
@@ -300,6 +301,13 @@ void CTerminalDisplay::SetClipboardText(std::u16string_view text) {
     m_pImpl->session.SetClipboard(Utf16ToUtf8(text));
 }
 
+std::optional<INPUT_EVENT> CTerminalDisplay::WaitInputWhileBusy(std::uint64_t nDeadlineMs) {
+    m_pImpl->bBusy = true;
+    std::optional<INPUT_EVENT> event = WaitInput(nDeadlineMs);
+    m_pImpl->bBusy = false;
+    return event;
+}
+
 std::optional<INPUT_EVENT> CTerminalDisplay::WaitInput(std::uint64_t nDeadlineMs) {
     CImpl& impl = *m_pImpl;
     if (!impl.session.IsOpen()) return std::nullopt;
@@ -315,8 +323,9 @@ std::optional<INPUT_EVENT> CTerminalDisplay::WaitInput(std::uint64_t nDeadlineMs
             return INPUT_EVENT{INPUT_KIND::Close, impl.Topmost()};
         }
         if (impl.ReadAvailable()) continue;
-        // A test's next step waits until what the terminal sent so far is resolved.
-        if (!impl.session.IsHoldingInput() && impl.onIdle && impl.onIdle()) continue;
+        // A test's next step waits until what the terminal sent so far is resolved, and
+        // until a busy handler's sleep is over.
+        if (!impl.bBusy && !impl.session.IsHoldingInput() && impl.onIdle && impl.onIdle()) continue;
         CClock& clock = GetClock();
         const std::uint64_t nNow = clock.NowMs();
         if (impl.ExpireMessage(nNow)) continue;

@@ -45,6 +45,9 @@ public:
     void Present(SURFACE_ID id) override;
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
+    // While a replay sleeps the terminal is read as when idle (a resize or Ctrl+L draws
+    // the screen again at once, a hang-up asks for the close), but the idle hook waits.
+    std::optional<INPUT_EVENT> WaitInputWhileBusy(std::uint64_t nDeadlineMs) override;
     void OnWindowPainted(HWND hWnd, int nCtrlID, std::u16string_view text) override;
     // The clipboard is the text last pasted into the terminal or copied from a dialog;
     // a copy goes to the terminal's own clipboard too, where it has one.
