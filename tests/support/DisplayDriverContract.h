@@ -5,8 +5,9 @@
 // never one still or once in use; every call on a surface that is gone, or on 0, does
 // nothing. Fonts: the dialogs' fonts have measures, and text is as wide as its
 // characters, none for none. Input: with nothing to report, a wait whose deadline has
-// passed comes back. The clipboard holds what was put on it, cut where asked. A driver
-// that made a surface has found somewhere to show it.
+// passed comes back, and a busy handler's wait not before its deadline. The clipboard
+// holds what was put on it, cut where asked. A driver that made a surface has found
+// somewhere to show it.
 //
 // Each check takes a driver that is open and installed, with a clock installed.
 #pragma once
@@ -105,6 +106,18 @@ inline void ExpectPastDeadlinesComeBack(CDisplayDriver& driver) {
     driver.DestroySurface(id);
 }
 
+// A wait while a handler is busy (a replay's sleep) comes back with nothing only once its
+// deadline has passed: the sleep lasts as long as it was asked to.
+inline void ExpectBusyWaitsLastTheirTime(CDisplayDriver& driver) {
+    constexpr std::uint64_t SLEEP_MS = 20;
+    const std::uint64_t nDeadline = GetClock().NowMs() + SLEEP_MS;
+    int nEvents = 0;
+    while (nEvents <= MAX_STRAY_EVENTS && driver.WaitInputWhileBusy(nDeadline))
+        ++nEvents;
+    EXPECT_LE(nEvents, MAX_STRAY_EVENTS) << "the busy wait never came back";
+    EXPECT_GE(GetClock().NowMs(), nDeadline) << "the busy wait came back before its deadline";
+}
+
 inline void ExpectClipboardKeepsText(CDisplayDriver& driver) {
     const std::u16string text = u"(030) 123 45 67 *#ABCD";
     driver.SetClipboardText(text);
@@ -128,6 +141,7 @@ inline void ExpectDisplayContract(CDisplayDriver& driver) {
     {
         SCOPED_TRACE("input");
         ExpectPastDeadlinesComeBack(driver);
+        ExpectBusyWaitsLastTheirTime(driver);
     }
     {
         SCOPED_TRACE("clipboard");
