@@ -9,7 +9,9 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 15
 FUZZ_PARALLEL ?= 1
 
-.PHONY: run test build deps configure bench clean format screenshot fuzz fuzz-build fuzz-seeds
+DEB_BUILD ?= build-deb
+
+.PHONY: run test build deps configure bench clean format screenshot fuzz fuzz-build fuzz-seeds deb package-test
 
 deps:
 	@scripts/install-deps
@@ -54,8 +56,16 @@ fuzz: fuzz-build
 fuzz-seeds: fuzz-build
 	scripts/write-fuzz-seeds $(FUZZ_BUILD)
 
+# The Debian package, build-deb/tonquil_VERSION_ARCH.deb; then lintian, and the package
+# installed on a clean Debian root (made once, then kept in ~/.cache/tonquil) and run there.
+deb: deps
+	scripts/build-deb $(DEB_BUILD)
+
+package-test: deb
+	tests/packaging/clean-root $(DEB_BUILD)/tonquil_*.deb
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
