@@ -17,6 +17,7 @@ constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_USER = 0x0400;
@@ -57,6 +58,7 @@ constexpr UINT VK_F1 = 0x70;
 
 // Key-state flags of mouse messages.
 constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_MBUTTON = 0x0010;
 
 // WM_MOUSEWHEEL: the high word of wParam is the signed distance turned, WHEEL_DELTA per
 // notch, positive away from the person (towards the top of a page).

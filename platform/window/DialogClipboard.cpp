@@ -89,13 +89,9 @@ void ShowNote(HWND hDlg, std::u16string_view note) {
     CToolTipControl::ShowFor(CToolTipControl::TipOf(hDlg), note, at.x, at.y, NOTE_SHOW_MS);
 }
 
-} // namespace
-
-void PasteCaptions(HWND hDlg) {
-    // A dialog with no button a character names (an about box) has nothing to paste into.
-    if (!HasCharacterButtons(hDlg)) return;
-    // One more than the limit is read, so that a longer text is seen to be too long.
-    const std::u16string text = GetDisplayDriver().GetClipboardText(MAX_PASTE_CHARS + 1);
+// text is what the clipboard or the selection held, read one character past the limit,
+// so that a longer text is seen to be too long.
+void Paste(HWND hDlg, std::u16string_view text) {
     std::u16string refusal;
     const std::vector<HWND> buttons = PlanPaste(hDlg, text, &refusal);
     if (!refusal.empty()) {
@@ -106,6 +102,20 @@ void PasteCaptions(HWND hDlg) {
     // leaves the rest to find their windows gone, which does nothing.
     for (HWND hButton : buttons)
         GetWindowSystem().Send(hButton, BM_CLICK, 0, 0);
+}
+
+} // namespace
+
+void PasteCaptions(HWND hDlg) {
+    // A dialog with no button a character names (an about box) has nothing to paste into.
+    if (HasCharacterButtons(hDlg)) Paste(hDlg, GetDisplayDriver().GetClipboardText(MAX_PASTE_CHARS + 1));
+}
+
+void OnMiddleClick(HWND hControl) {
+    CWindowSystem& windows = GetWindowSystem();
+    const WINDOW_RECORD* pTop = windows.TopLevelOf(hControl);
+    if (!pTop || TextLine(pTop->hWnd) != windows.Find(hControl) || !HasCharacterButtons(pTop->hWnd)) return;
+    Paste(pTop->hWnd, GetDisplayDriver().GetPrimarySelectionText(MAX_PASTE_CHARS + 1));
 }
 
 void CopyTextLine(HWND hDlg) {

@@ -10,7 +10,8 @@
 // dialog with no button captioned by one character a paste does nothing.
 //
 // Copy puts the text of the dialog's text line on the clipboard: its first static text
-// control (a keypad's display). An empty text line copies nothing.
+// control (a keypad's display). An empty text line copies nothing. As on X11, a press of
+// the middle button on the text line pastes the primary selection the same way.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -22,4 +23,6 @@ constexpr std::size_t MAX_PASTE_CHARS = 4 * MAX_PASTE_KEYS;
 constexpr UINT NOTE_SHOW_MS = 4000;
 
 void PasteCaptions(HWND hDlg);
+// hControl was pressed with the middle button.
+void OnMiddleClick(HWND hControl);
 void CopyTextLine(HWND hDlg);

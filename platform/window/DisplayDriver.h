@@ -27,7 +27,8 @@ using SURFACE_ID = std::uint32_t;
 // KeyDown is a key by its virtual code, for keys that act as they are (Tab, Delete, the
 // letters of shortcuts); Text is what the keyboard layout typed, so "#" arrives as "#"
 // whichever keys made it.
-enum class INPUT_KIND { MouseDown, MouseUp, MouseMove, KeyDown, Close, Text, Wheel };
+// MiddleClick is a press of the middle button, which on X11 pastes the primary selection.
+enum class INPUT_KIND { MouseDown, MouseUp, MouseMove, KeyDown, Close, Text, Wheel, MiddleClick };
 
 struct INPUT_EVENT {
     INPUT_KIND kind{INPUT_KIND::MouseMove};
@@ -127,6 +128,12 @@ public:
         return {};
     }
     virtual void SetClipboardText(std::u16string_view text) { (void)text; }
+    // The same for X11's primary selection (text selected anywhere, pasted with the
+    // middle button): SetClipboardText makes the program its owner too, where there is one.
+    virtual std::u16string GetPrimarySelectionText(std::size_t nMaxUnits) {
+        (void)nMaxUnits;
+        return {};
+    }
 
     // Told of each window just painted (nCtrlID 0 for a top-level window), with its text
     // at that moment. The test driver keeps a record of them; others ignore it.

@@ -77,6 +77,9 @@ void CInputRouter::RouteMouse(HWND hTop, const INPUT_EVENT& event) {
         TrackHover(hOver);
         if (pTarget->IsEnabled()) windows.Post(hTarget, WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
         return;
+    case INPUT_KIND::MiddleClick:
+        if (pTarget->IsEnabled()) windows.Post(hTarget, WM_MBUTTONDOWN, MK_MBUTTON, lPoint);
+        return;
     case INPUT_KIND::MouseUp:
         windows.Post(hTarget, WM_LBUTTONUP, 0, lPoint);
         return;

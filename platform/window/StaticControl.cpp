@@ -1,5 +1,7 @@
 #include "platform/window/StaticControl.h"
 
+#include "platform/window/DialogClipboard.h"
+
 #include "platform/resource/IconDirectory.h"
 #include "platform/window/DevicePixels.h"
 #include "platform/window/Rect.h"
@@ -38,4 +40,12 @@ void CStaticControl::PaintIcon(CPainter& painter, const WINDOW_RECORD& window) {
     const std::span<const BYTE> image =
         FindIconImage(window.wIconID, RectWidth(window.rect) / nScale, RectHeight(window.rect) / nScale);
     if (!image.empty()) painter.Icon(window.rect.left, window.rect.top, image);
+}
+
+LRESULT CStaticControl::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+    if (nMessage == WM_MBUTTONDOWN) {
+        OnMiddleClick(hWnd);
+        return 0;
+    }
+    return CControl::WndProc(hWnd, nMessage, wParam, lParam);
 }

@@ -9,6 +9,8 @@
 class CStaticControl : public CControl {
 public:
     void Paint(CPainter& painter, const WINDOW_RECORD& window) override;
+    // A middle-button press pastes the primary selection into a dialog's text line.
+    LRESULT WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) override;
 
 private:
     static void PaintIcon(CPainter& painter, const WINDOW_RECORD& window);

@@ -10,10 +10,8 @@ namespace {
 // nMaxUnits code units whole; a longer text is converted no further than that.
 std::size_t BytesFor(std::size_t nMaxUnits) { return 4 * nMaxUnits + 4; }
 
-} // namespace
-
-std::u16string ReadClipboardText(std::size_t nMaxUnits) {
-    char* pText = SDL_GetClipboardText();
+// SDL's text (which it allocates) as at most nMaxUnits code units.
+std::u16string TakeText(char* pText, std::size_t nMaxUnits) {
     if (!pText) return {};
     std::string_view text(pText);
     std::u16string out = Utf8ToUtf16(text.substr(0, BytesFor(nMaxUnits)));
@@ -22,4 +20,18 @@ std::u16string ReadClipboardText(std::size_t nMaxUnits) {
     return out;
 }
 
-void WriteClipboardText(std::u16string_view text) { SDL_SetClipboardText(Utf16ToUtf8(text).c_str()); }
+} // namespace
+
+std::u16string ReadClipboardText(std::size_t nMaxUnits) {
+    return TakeText(SDL_GetClipboardText(), nMaxUnits);
+}
+
+std::u16string ReadPrimarySelectionText(std::size_t nMaxUnits) {
+    return TakeText(SDL_GetPrimarySelectionText(), nMaxUnits);
+}
+
+void WriteClipboardText(std::u16string_view text) {
+    const std::string strText = Utf16ToUtf8(text);
+    SDL_SetClipboardText(strText.c_str());
+    SDL_SetPrimarySelectionText(strText.c_str());
+}

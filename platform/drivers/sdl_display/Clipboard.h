@@ -12,4 +12,7 @@
 
 // At most nMaxUnits code units of the clipboard's text; empty when it holds none.
 std::u16string ReadClipboardText(std::size_t nMaxUnits);
+// Makes the program the owner of the clipboard and, on X11, of the primary selection too.
 void WriteClipboardText(std::u16string_view text);
+// At most nMaxUnits code units of the primary selection's text.
+std::u16string ReadPrimarySelectionText(std::size_t nMaxUnits);

@@ -287,6 +287,10 @@ std::u16string CSdlDisplay::GetClipboardText(std::size_t nMaxUnits) {
     return m_pImpl->bVideoReady ? ReadClipboardText(nMaxUnits) : std::u16string();
 }
 
+std::u16string CSdlDisplay::GetPrimarySelectionText(std::size_t nMaxUnits) {
+    return m_pImpl->bVideoReady ? ReadPrimarySelectionText(nMaxUnits) : std::u16string();
+}
+
 void CSdlDisplay::SetClipboardText(std::u16string_view text) {
     if (m_pImpl->bVideoReady) WriteClipboardText(text);
 }
@@ -392,6 +396,9 @@ std::optional<INPUT_EVENT> CSdlDisplay::CImpl::Map(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_MIDDLE)
+            return MouseEvent(INPUT_KIND::MiddleClick, event.button.windowID, event.button.x, event.button.y,
+                              nUnitPixels);
         if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
         return MouseEvent(event.type == SDL_MOUSEBUTTONDOWN ? INPUT_KIND::MouseDown : INPUT_KIND::MouseUp,
                           event.button.windowID, event.button.x, event.button.y, nUnitPixels);

@@ -41,6 +41,7 @@ public:
     std::optional<INPUT_EVENT> WaitInputWhileBusy(std::uint64_t nDeadlineMs) override;
     std::u16string GetClipboardText(std::size_t nMaxUnits) override;
     void SetClipboardText(std::u16string_view text) override;
+    std::u16string GetPrimarySelectionText(std::size_t nMaxUnits) override;
     // True when no display could be opened, or no window made on it.
     bool DisplayFailed() const override;
 
