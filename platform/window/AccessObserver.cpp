@@ -33,10 +33,11 @@ struct DISPLAY_STATE {
     bool bPending{false};
 };
 
-std::map<HWND, BAR_STATE> g_bars;
-std::map<HWND, DISPLAY_STATE> g_displays;
-
-CAccessObserver g_observer;
+// The observer and its state outlive every window: a window object with static storage
+// may be destroyed by the exit handlers after this file's objects would have been, and
+// its destruction is still observed.
+std::map<HWND, BAR_STATE>& g_bars = *new std::map<HWND, BAR_STATE>;
+std::map<HWND, DISPLAY_STATE>& g_displays = *new std::map<HWND, DISPLAY_STATE>;
 
 bool IsDisplay(const WINDOW_RECORD& window) {
     return window.windowClass == WINDOW_CLASS::Static && (window.dwStyle & WS_BORDER) &&
@@ -233,7 +234,10 @@ void Announce(const WINDOW_RECORD& display, DISPLAY_STATE& state) {
 
 } // namespace
 
-CAccessObserver& GetAccessObserver() { return g_observer; }
+CAccessObserver& GetAccessObserver() {
+    static CAccessObserver* const s_pObserver = new CAccessObserver;
+    return *s_pObserver;
+}
 
 void CAccessObserver::OnCreated(HWND hWnd) {
     const WINDOW_RECORD* pWindow = GetWindowSystem().Find(hWnd);
