@@ -9,6 +9,7 @@
 #include "platform/drivers/sdl_display/AccessKeys.h"
 #include "platform/drivers/sdl_display/BridgeWatch.h"
 #include "platform/drivers/sdl_display/Clipboard.h"
+#include "platform/drivers/sdl_display/ClipboardHandOff.h"
 #include "platform/drivers/sdl_display/DesktopScale.h"
 #include "platform/drivers/sdl_display/KeyInput.h"
 #include "platform/drivers/sdl_display/ProgramIcon.h"
@@ -90,11 +91,13 @@ struct CSdlDisplay::CImpl {
     // some 90,000 pixels, not worth a later first frame) and given to every X11 window.
     std::vector<unsigned long> iconSizes;
     bool bIconSizesMade{false};
-    _XDisplay* pXDisplay{nullptr}; // SDL's X connection, waited on directly (X11Connection.h)
-    CBridgeWatch watch;            // elsewhere, the accessibility bridge's descriptors
+    _XDisplay* pXDisplay{nullptr};   // SDL's X connection, waited on directly (X11Connection.h)
+    unsigned long clipboardOwner{0}; // SDL's X window that holds what the program copied
+    CBridgeWatch watch;              // elsewhere, the accessibility bridge's descriptors
     Uint32 nWakeEvent{0};
 
     ~CImpl() {
+        HandOffClipboard();
         if (!windows.empty()) GiveFocusBack(windows.begin()->second.pWindow);
         for (auto& [id, record] : windows)
             Release(record);
@@ -115,6 +118,11 @@ struct CSdlDisplay::CImpl {
 
     bool StartVideo();
     void GiveIconSizes();
+    // Once the program's last window goes: what it copied, to the clipboard manager.
+    void HandOffClipboard() {
+        HandClipboardToManager(pXDisplay, clipboardOwner);
+        clipboardOwner = 0;
+    }
     void SetScale(const DISPLAY_SCALE& scale);
     std::optional<WINDOW_SIZE> Room() { return FirstDisplayRoom(nUnitPixels, fonts.Scale().nPixels); }
     void ReportNoWindow();
@@ -255,7 +263,10 @@ bool CSdlDisplay::DisplayFailed() const { return m_pImpl->bFailed; }
 void CSdlDisplay::DestroySurface(SURFACE_ID id) {
     auto it = m_pImpl->windows.find(id);
     if (it == m_pImpl->windows.end()) return;
-    if (m_pImpl->windows.size() == 1) GiveFocusBack(it->second.pWindow);
+    if (m_pImpl->windows.size() == 1) {
+        m_pImpl->HandOffClipboard();
+        GiveFocusBack(it->second.pWindow);
+    }
     CImpl::Release(it->second);
     m_pImpl->windows.erase(it);
 }
@@ -292,7 +303,9 @@ std::u16string CSdlDisplay::GetPrimarySelectionText(std::size_t nMaxUnits) {
 }
 
 void CSdlDisplay::SetClipboardText(std::u16string_view text) {
-    if (m_pImpl->bVideoReady) WriteClipboardText(text);
+    if (!m_pImpl->bVideoReady) return;
+    WriteClipboardText(text);
+    m_pImpl->clipboardOwner = ClipboardOwner(m_pImpl->pXDisplay);
 }
 
 int CSdlDisplay::GetTextWidth(const FONT_SPEC& font, std::u16string_view text) {
