@@ -2,7 +2,7 @@
 // than pictures (a terminal's cells are too few to draw a 16-pixel picture so that it
 // is recognised): one row per button, by the command it sends, so a new button is one
 // more row. The symbol is what the picture draws; the ASCII form stands in for it on a
-// terminal without Unicode.
+// terminal without Unicode; the word says it for speech and braille.
 #pragma once
 
 #include "platform/window/CommandBarControl.h"
@@ -10,11 +10,11 @@
 
 // clang-format off
 inline constexpr COMMAND_LABEL COMMAND_BAR_LABELS[] = {
-    // command         symbol                    ASCII
-    {ID_ABOUT,        {u"?",                    u"?"}},
-    {IDC_CLEAR,       {u"CLR",                  u"CLR"}},
-    {ID_SLOW_REPLAY,  {u"\u25B6",               u">"}},
-    {IDC_REPLAY,      {u"\u25B6\u25B6",         u">>"}},
-    {ID_FAST_REPLAY,  {u"\u25B6\u25B6\u25B6",   u">>>"}},
+    // command         symbol                    ASCII    word
+    {ID_ABOUT,        {u"?",                    u"?",    u"About"}},
+    {IDC_CLEAR,       {u"CLR",                  u"CLR",  u"Clear"}},
+    {ID_SLOW_REPLAY,  {u"\u25B6",               u">",    u"Slow"}},
+    {IDC_REPLAY,      {u"\u25B6\u25B6",         u">>",   u"Replay"}},
+    {ID_FAST_REPLAY,  {u"\u25B6\u25B6\u25B6",   u">>>",  u"Fast"}},
 };
 // clang-format on

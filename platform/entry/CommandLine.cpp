@@ -1,5 +1,6 @@
 #include "platform/entry/CommandLine.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -12,6 +13,9 @@ constexpr COMMAND_LINE_OPTION OPTIONS[] = {
     {"--help",    "-h",  "show this help and exit",          [](START_REQUEST& r) { r.action = START_ACTION::ShowHelp; }},
     {"--version", "-V",  "show the version and exit",        [](START_REQUEST& r) { r.action = START_ACTION::ShowVersion; }},
     {"--terminal", nullptr, "run in this terminal, even with a display", [](START_REQUEST& r) { r.bTerminal = true; }},
+    // The same setting as TONQUIL_PLAIN=1, which the terminal driver reads when it opens.
+    {"--plain",   nullptr, "in a terminal: ASCII frames, words for the command bar",
+     [](START_REQUEST&) { setenv("TONQUIL_PLAIN", "1", 1); }},
 };
 // clang-format on
 

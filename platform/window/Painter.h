@@ -44,11 +44,13 @@ struct FONT_SPEC {
 };
 
 // The words a picture stands for, for a painter that cannot draw the picture so that
-// it is recognised (a terminal's cells): the symbol it shows, and the same in plain
-// ASCII for a terminal without Unicode. Empty texts: no label, the picture is drawn.
+// it is recognised (a terminal's cells): the symbol it shows, the same in plain ASCII
+// for a terminal without Unicode, and in words for a screen read aloud or in braille.
+// Empty texts: no label, the picture is drawn.
 struct PICTURE_LABEL {
     std::u16string_view symbol;
     std::u16string_view ascii;
+    std::u16string_view words;
 };
 
 struct FONT_METRICS {

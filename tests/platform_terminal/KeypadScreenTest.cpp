@@ -121,6 +121,43 @@ INSTANTIATE_TEST_SUITE_P(RealTerminals, CTerminalSequenceTest, ::testing::Values
     [](const auto& info) { return std::string(info.param.pszName); });
 // clang-format on
 
+// The cursor follows the focus from key to key, and the typed keys to the display's end.
+TEST_F(CTerminalTest, CursorStandsOnTheFocusedKeyAndAfterTheTypedKeys) {
+    std::vector<CELL_POINT> cursors;
+    std::string display;
+    Step([&] { cursors.push_back(Cursor()); });
+    TypeStep("\t");
+    Step([&] { cursors.push_back(Cursor()); });
+    TypeStep("5");
+    TypeStep("7");
+    Step([&] {
+        cursors.push_back(Cursor());
+        display = Row(DISPLAY_ROW, KEYPAD_COL + 1, KEYPAD_COL + 32); // inside the frame
+    });
+    TypeStep("\t");
+    Step([&] { cursors.push_back(Cursor()); });
+    RunKeypad();
+    ASSERT_EQ(display.substr(display.size() - 2), "57");
+    const int nAfterText = KEYPAD_COL + 1 + static_cast<int>(display.size()); // past the last character
+    EXPECT_EQ(cursors, (std::vector<CELL_POINT>{{KeyCol(0), KeyRow(0)},
+                                                {KeyCol(1), KeyRow(0)},
+                                                {nAfterText, DISPLAY_ROW},
+                                                {KeyCol(2), KeyRow(0)}}));
+}
+
+class CTerminalPlainTest : public CTerminalTest {
+protected:
+    bool Plain() const override { return true; }
+};
+
+// Frames in ASCII, the command bar in words, whatever the terminal can draw.
+TEST_F(CTerminalPlainTest, PictureIsThePlainGolden) {
+    std::string screen;
+    Step([&] { screen = Screen(); });
+    RunKeypad();
+    EXPECT_EQ(screen, Golden("keypad-plain.txt"));
+}
+
 TEST_F(CTerminalTest, ReplayShowsEachKeyBracketedAsItSounds) {
     std::vector<std::string> shown;
     PassTime(); // the tone engine starts 100 ms after the keypad opens

@@ -77,7 +77,8 @@ protected:
         m_reader = std::thread([this] { ReadOutput(); });
         m_fdErrors = dup(m_fdSlave);
         ASSERT_GE(m_fdErrors, 0);
-        ASSERT_TRUE(m_display.Open(m_fdSlave, m_fdSlave, TERMINAL_OPTIONS{ESCAPE_DELAY_MS, m_fdErrors}));
+        ASSERT_TRUE(
+            m_display.Open(m_fdSlave, m_fdSlave, TERMINAL_OPTIONS{ESCAPE_DELAY_MS, m_fdErrors, Plain()}));
         m_display.SetIdleHook([this] { return NextStep(); });
     }
 
@@ -91,6 +92,11 @@ protected:
     }
 
     virtual const char* TerminalType() const { return "xterm-256color"; }
+    virtual bool Plain() const { return false; }
+
+    // Where ncurses left the terminal's cursor after the last screen (read before Row,
+    // which moves it).
+    static CELL_POINT Cursor() { return CELL_POINT{getcurx(stdscr), getcury(stdscr)}; }
 
     void Step(std::function<void()> fn) {
         m_steps.push_back([fn = std::move(fn)] {

@@ -27,6 +27,13 @@ constexpr BYTE Underline = 4; // a line under the cell
 constexpr BYTE Plain = 8;     // the terminal's own colours, not the dialog's
 } // namespace CellFlag
 
+// One cell's place: a column and a row.
+struct CELL_POINT {
+    int nCol{0};
+    int nRow{0};
+    constexpr bool operator==(const CELL_POINT&) const = default;
+};
+
 struct CELL {
     char32_t ch{U' '};
     COLOR fg{Colors::Text};

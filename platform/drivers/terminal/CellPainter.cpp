@@ -254,6 +254,8 @@ void CCellPainter::Bitmap(int x, int y, std::span<const BYTE> dib, const RECT& s
 
 void CCellPainter::LabelledBitmap(int x, int y, std::span<const BYTE> dib, const RECT& src,
                                   const PICTURE_LABEL& label) {
+    if (m_caps.bPlain && !label.words.empty())
+        return Words(RECT{x, y, x + RectWidth(src), y + RectHeight(src)}, label.words);
     const std::u16string_view text = m_caps.bUnicode && !label.symbol.empty() ? label.symbol : label.ascii;
     if (text.empty()) return Bitmap(x, y, dib, src);
     Label(RECT{x, y, x + RectWidth(src), y + RectHeight(src)}, text);
@@ -271,6 +273,27 @@ void CCellPainter::Label(const RECT& rcPicture, std::u16string_view label, BYTE 
     const CELL_RANGE cols{nFirst, nFirst + nLength};
     TextLine(nRow, cols, label, false, Colors::Text);
     if (nFlags) Mark(CELL_RECT{cols, CELL_RANGE{nRow, nRow + 1}}, nFlags);
+}
+
+// A picture's word, centred as a label is, but never against the word before it on
+// its row (pictures a few cells apart have words longer than that): it moves right
+// until a blank cell parts them.
+void CCellPainter::Words(const RECT& rcPicture, std::u16string_view words) {
+    if (!m_pGrid) return;
+    const int nRow = CellScale::CellOfTwice(ROW_RATIO, LONG(rcPicture.top) + rcPicture.bottom);
+    const long long nTwiceMiddle = LONG(rcPicture.left) + rcPicture.right;
+    const int nLength = static_cast<int>(words.size());
+    int nFirst = CellScale::FloorDiv(nTwiceMiddle * COLUMN_RATIO.nCells -
+                                         1LL * nLength * COLUMN_RATIO.nPixels + COLUMN_RATIO.nPixels,
+                                     2LL * COLUMN_RATIO.nPixels);
+    auto IsWord = [&](int nCol) {
+        if (!m_pGrid->Contains(nCol, nRow)) return false;
+        const CELL& cell = m_pGrid->At(nCol, nRow);
+        return cell.nLines == 0 && cell.ch != U' ';
+    };
+    while (IsWord(nFirst - 1))
+        ++nFirst;
+    TextLine(nRow, CELL_RANGE{nFirst, nFirst + nLength}, words, false, Colors::Text);
 }
 
 // Any other bitmap: two samples per cell it covers, drawn as half blocks.

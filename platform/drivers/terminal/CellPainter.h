@@ -61,6 +61,7 @@ private:
     CELL_RECT Inside(const CELL_RECT& cells) const;
     void TextLine(int nRow, const CELL_RANGE& cols, std::u16string_view line, bool bCentred, COLOR color);
     void Label(const RECT& rcPicture, std::u16string_view label, BYTE nFlags = 0);
+    void Words(const RECT& rcPicture, std::u16string_view words);
     void Sampled(const RECT& rcPicture, int x, int y, std::span<const BYTE> dib, const RECT& src);
     void HalfBlock(int nCol, int nRow, std::optional<COLOR> top, std::optional<COLOR> bottom);
 

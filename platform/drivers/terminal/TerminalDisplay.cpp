@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/drivers/terminal/CellPainter.h"
+#include "platform/drivers/terminal/FocusCursor.h"
 #include "platform/drivers/terminal/ScreenComposer.h"
 #include "platform/drivers/terminal/TerminalKeys.h"
 #include "platform/drivers/terminal/TextPager.h"
@@ -52,6 +53,7 @@ struct CTerminalDisplay::CImpl {
     bool bHungUp{false};
     bool bRepaint{false}; // asked for since the last read
     bool bPasting{false};
+    bool bTyping{false}; // the last key typed into the dialog's text line, not a move
     std::u16string strPasted;
     std::u16string strClipboard;
     std::u16string strMessage;               // the error stream's newest line, while shown
@@ -79,6 +81,7 @@ struct CTerminalDisplay::CImpl {
     bool TakeRepaint(const TERMINAL_KEY& key);
     bool Take(const TERMINAL_KEY& key);
     bool TakePaste(const TERMINAL_KEY& key, bool* pEnded);
+    void NoteTyping(const INPUT_EVENT& event);
     void TakeMouse(const TERMINAL_KEY& key);
 };
 
@@ -92,7 +95,11 @@ void CTerminalDisplay::CImpl::Compose() {
     COMPOSED_SCREEN screen = ComposeScreen(session.Cols(), session.Rows(), shown, StatusText());
     places = std::move(screen.places);
     bTooSmall = screen.bTooSmall;
-    session.Show(screen.cells);
+    std::optional<CELL_POINT> cursor;
+    if (!places.empty())
+        cursor = FocusCursor(screen.cells, places.back(),
+                             GetWindowSystem().TopLevelBySurface(places.back().id), bTyping);
+    session.Show(screen.cells, cursor);
     if (onPresent) onPresent();
 }
 
@@ -171,9 +178,20 @@ bool CTerminalDisplay::CImpl::Take(const TERMINAL_KEY& key) {
     // Keys go to the dialog even while the terminal is too small to show it: Escape
     // closes it at any size, and a key typed while a window is resized is not lost.
     if (!event || top == 0) return false;
+    NoteTyping(*event);
     event->surface = top;
     pending.push_back(std::move(*event));
     return false;
+}
+
+// Typed characters, Backspace, Delete and a paste work on the text line; Tab and
+// Shift+Tab move among the controls. Other keys leave the cursor where it was.
+void CTerminalDisplay::CImpl::NoteTyping(const INPUT_EVENT& event) {
+    if (event.kind == INPUT_KIND::Text) bTyping = true;
+    if (event.kind != INPUT_KIND::KeyDown) return;
+    if (event.nVirtKey == VK_BACK || event.nVirtKey == VK_DELETE || (event.bControl && event.nVirtKey == 'V'))
+        bTyping = true;
+    if (event.nVirtKey == VK_TAB) bTyping = false;
 }
 
 // Pasted text is gathered until the paste ends, then pasted as the clipboard; a paste
@@ -218,6 +236,7 @@ void CTerminalDisplay::CImpl::TakeMouse(const TERMINAL_KEY& key) {
     auto Add = [&](INPUT_KIND kind) { pending.push_back(INPUT_EVENT{kind, top.id, x, y, 0, false}); };
     switch (key.kind) {
     case TERMINAL_KEY_KIND::MousePress:
+        bTyping = false;
         Add(INPUT_KIND::MouseMove);
         Add(INPUT_KIND::MouseDown);
         return;

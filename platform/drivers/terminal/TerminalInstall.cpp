@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <unistd.h>
 
 bool TerminalRunsHere() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
@@ -19,7 +20,10 @@ bool InstallTerminalDisplay() {
         std::fprintf(stderr, "tonquil: no terminal on standard input and output\n");
         return false;
     }
-    if (!s_display.Open(STDIN_FILENO, STDOUT_FILENO)) {
+    TERMINAL_OPTIONS options;
+    const char* pszPlain = std::getenv("TONQUIL_PLAIN");
+    options.bPlain = pszPlain && *pszPlain && std::string_view(pszPlain) != "0";
+    if (!s_display.Open(STDIN_FILENO, STDOUT_FILENO, options)) {
         const char* pszTerm = std::getenv("TERM");
         std::fprintf(stderr, "tonquil: cannot drive this terminal (TERM=%s)\n", pszTerm ? pszTerm : "");
         return false;

@@ -108,6 +108,22 @@ const cchar_t* LineGlyph(BYTE nLines) {
     }
 }
 
+// A line-drawing cell in ASCII: a straight line as itself, every corner and crossing "+".
+wchar_t AsciiLine(BYTE nLines) {
+    switch (nLines & CellLine::Arms) {
+    case CellLine::Up | CellLine::Down:
+    case CellLine::Up:
+    case CellLine::Down:
+        return L'|';
+    case CellLine::Left | CellLine::Right:
+    case CellLine::Left:
+    case CellLine::Right:
+        return L'-';
+    default:
+        return L'+';
+    }
+}
+
 bool IsUtf8Locale() {
     const char* pCodeset = nl_langinfo(CODESET);
     return MB_CUR_MAX > 1 && pCodeset &&
@@ -208,6 +224,7 @@ bool CTerminalSession::CImpl::Open(int fdInArg, int fdOutArg, const TERMINAL_OPT
     fdIn = fdInArg;
     fdOut = fdOutArg;
     caps.bUnicode = IsUtf8Locale();
+    caps.bPlain = options.bPlain;
     SetUpInput(options);
     SetUpColour();
     Arm(modes);
@@ -222,8 +239,11 @@ void CTerminalSession::CImpl::SetUpInput(const TERMINAL_OPTIONS& options) {
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
-    leaveok(stdscr, TRUE);
-    curs_set(0);
+    // The cursor is left where the screen puts it (on the focused control), hidden
+    // unless the person asked for the plain screen, where it is shown where the
+    // terminal can show it.
+    leaveok(stdscr, FALSE);
+    curs_set(options.bPlain ? 1 : 0);
     input = CTerminalInput(options.nEscapeDelayMs, caps.bUnicode);
     bInputEnded = false;
     // Ctrl+Q and Ctrl+S are shortcuts here, not the terminal's flow control; ncurses has
@@ -262,8 +282,8 @@ void CTerminalSession::CImpl::SetUpColour() {
 // and what a continue after a stop must do again, the other way round.
 void CTerminalSession::CImpl::Arm(const termios& shellModes) {
     const std::string strMouseMode = Capability("XM");
-    std::string strLeave = strPasteOff,
-                strResume = Capability("smcup") + Capability("smkx") + Capability("civis");
+    std::string strLeave = strPasteOff, strResume = Capability("smcup") + Capability("smkx") +
+                                                    Capability(caps.bPlain ? "cnorm" : "civis");
     if (bMotion) strLeave += XTERM_MOTION_OFF;
     if (!strMouseMode.empty()) {
         strLeave += tiparm(strMouseMode.c_str(), 0);
@@ -340,7 +360,9 @@ void CTerminalSession::CImpl::PutCell(int nCol, int nRow, const CELL& cell) {
     }
     if (bReverse) attrs |= A_REVERSE;
     wchar_t text[CCHARW_MAX + 1]{static_cast<wchar_t>(cell.ch), L'\0'};
-    if (cell.nLines) {
+    if (cell.nLines && caps.bPlain) {
+        text[0] = AsciiLine(cell.nLines);
+    } else if (cell.nLines) {
         // The glyph's own attributes carry the alternate character set where it is used.
         attr_t glyphAttrs = A_NORMAL;
         short nGlyphPair = 0;
@@ -392,7 +414,7 @@ int CTerminalSession::Cols() const { return IsOpen() ? COLS : 0; }
 
 int CTerminalSession::Rows() const { return IsOpen() ? LINES : 0; }
 
-void CTerminalSession::Show(const CCellGrid& screen) {
+void CTerminalSession::Show(const CCellGrid& screen, std::optional<CELL_POINT> cursor) {
     if (!IsOpen()) return;
     const int nRows = std::min(screen.Rows(), LINES), nCols = std::min(screen.Cols(), COLS);
     // Only the cells that changed since the last screen are given to ncurses.
@@ -406,6 +428,8 @@ void CTerminalSession::Show(const CCellGrid& screen) {
             m_pImpl->PutCell(nCol, nRow, cell);
             shown.At(nCol, nRow) = cell;
         }
+    const CELL_POINT at = cursor && cursor->nCol < COLS && cursor->nRow < LINES ? *cursor : CELL_POINT{};
+    wmove(stdscr, std::max(0, at.nRow), std::max(0, at.nCol));
     wnoutrefresh(stdscr);
     doupdate();
 }

@@ -53,6 +53,9 @@ struct TERMINAL_OPTIONS {
     int nEscapeDelayMs{25};
     // The program's error stream, kept off the terminal while the session is open.
     int fdErrors{2};
+    // Frames in ASCII and pictures in words, the cursor shown: a screen for speech and
+    // braille, whatever the terminal could draw.
+    bool bPlain{false};
 };
 
 class CTerminalSession {
@@ -73,8 +76,9 @@ public:
     int Cols() const;
     int Rows() const;
 
-    // Shows screen (cut to the terminal's size) and refreshes the terminal at once.
-    void Show(const CCellGrid& screen);
+    // Shows screen (cut to the terminal's size) and refreshes the terminal at once,
+    // leaving the terminal's cursor at cursor (the first cell when there is none).
+    void Show(const CCellGrid& screen, std::optional<CELL_POINT> cursor = std::nullopt);
     // Puts UTF-8 text on the terminal's clipboard where its terminfo entry says how
     // (the Ms capability: xterm's and tmux's selection escape); false where it cannot.
     bool SetClipboard(std::string_view svUtf8);
