@@ -56,15 +56,16 @@ MMRESULT CSdlAudioService::Open(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMA
     device.dwInstance = dwInstance;
     device.lastActivity = CSteady::now();
     m_devices.emplace(reinterpret_cast<std::uintptr_t>(device.hwo), std::move(pDevice));
-    // Where the server's default output is a device, the handle opens without a server
-    // and the next write looks for one again.
-    if (!HaveStream(lock, device) && !m_system->IsServerOutput()) {
+    // The stream starts as the handle opens, so that the server has it going before the
+    // first tone. Where the server's default output is a device, the handle opens without
+    // waiting for it; another output is asked whether it opens at all.
+    AskStream(device);
+    if (!m_system->IsServerOutput() &&
+        (!WaitForService(lock, [&device] { return !device.pOpening; }) || !device.pStream)) {
+        if (device.pOpening) RetireOpening(device);
+        Deliver(device);
         m_devices.erase(reinterpret_cast<std::uintptr_t>(device.hwo));
         return MMSYSERR_ERROR;
-    }
-    if (device.pStream) {
-        CStreamLock queue(*device.pStream);
-        device.pStream->Run();
     }
     *phwo = device.hwo;
     return MMSYSERR_NOERROR;
@@ -95,18 +96,10 @@ MMRESULT CSdlAudioService::Write(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
         return result;
     }
     // A stream that lost its server gives way to a fresh one; a released stream opens
-    // again before the buffer is queued, so it plays whole.
+    // again, and the buffer waits on it, so it plays whole.
     if (device.pStream) Retire(device);
-    if (HaveStream(lock, device)) {
-        CStreamLock queue(*device.pStream);
-        Play(device, pwh);
-        return MMSYSERR_NOERROR;
-    }
-    // Nothing to play it on: done at once, reported as usual, from the watch thread.
-    pwh->lpNext = nullptr;
-    pwh->dwFlags = (pwh->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-    device.unreported.push_back(pwh);
-    m_cvWatch.notify_one();
+    AskStream(device).Enqueue(pwh, CSteady::now());
+    device.lastActivity = CSteady::now();
     return MMSYSERR_NOERROR;
 }
 
@@ -114,11 +107,12 @@ MMRESULT CSdlAudioService::Reset(HWAVEOUT hwo) {
     CLock lock(m_mutex);
     DEVICE* pDevice = Find(hwo);
     if (!pDevice) return MMSYSERR_INVALHANDLE;
-    // Without a stream nothing is queued.
+    if (pDevice->pOpening) pDevice->pOpening->CutAll(CSteady::now());
+    // Without a stream nothing else is queued.
     if (!pDevice->pStream) return MMSYSERR_NOERROR;
     {
         CStreamLock queue(*pDevice->pStream);
-        pDevice->pStream->CutAll();
+        pDevice->pStream->CutAll(CSteady::now());
     }
     pDevice->lastActivity = CSteady::now();
     m_cvWatch.notify_one();
@@ -138,10 +132,12 @@ MMRESULT CSdlAudioService::Close(HWAVEOUT hwo) {
     CLock lock(m_mutex);
     DEVICE* pDevice = Find(hwo);
     if (!pDevice) return MMSYSERR_INVALHANDLE;
+    if (pDevice->pOpening && pDevice->pOpening->HasQueued()) return WAVERR_STILLPLAYING;
     if (pDevice->pStream) {
         CStreamLock queue(*pDevice->pStream);
         if (pDevice->pStream->HasQueued()) return WAVERR_STILLPLAYING;
     }
+    if (pDevice->pOpening) RetireOpening(*pDevice);
     if (pDevice->pStream) Retire(*pDevice);
     // Every buffer written gets its WOM_DONE before the handle is gone.
     Deliver(*pDevice);
@@ -169,7 +165,7 @@ int CSdlAudioService::KnownDeviceCount(CLock& lock) {
     if (m_system->IsServerOutput()) return std::max(1, m_nSdlDevices);
     m_bCountWanted = true;
     m_cvSdl.notify_one();
-    WaitForService(lock, m_bCountWanted);
+    WaitForService(lock, [this] { return !m_bCountWanted; });
     if (m_nSdlDevices == 0 && !m_bToldSilent) {
         m_bToldSilent = true;
         std::fputs(NO_DEVICE_NOTICE, stderr);
@@ -177,30 +173,35 @@ int CSdlAudioService::KnownDeviceCount(CLock& lock) {
     return m_nSdlDevices;
 }
 
-// Waits until the SDL thread has cleared bPending, for at most SERVER_WAIT, and not
-// at all while an earlier wait is still outstanding. True when it was cleared.
-bool CSdlAudioService::WaitForService(CLock& lock, const bool& bPending) {
-    if (!bPending) return true;
+// Waits until the SDL thread has done what isDone tells, for at most SERVER_WAIT, and
+// not at all while an earlier wait is still outstanding. True when it was done. A slow
+// answer is not yet a server that does not answer: the watch thread tells that.
+template <typename DONE> bool CSdlAudioService::WaitForService(CLock& lock, DONE isDone) {
+    if (isDone()) return true;
     if (m_bWaitedOut) return false;
-    if (m_cvDone.wait_until(lock, CSteady::now() + SERVER_WAIT, [&bPending] { return !bPending; }))
-        return true;
+    if (m_cvDone.wait_until(lock, CSteady::now() + SERVER_WAIT, isDone)) return true;
     m_bWaitedOut = true;
-    TellSilent();
     return false;
 }
 
-// Asks the SDL thread for a stream for the device; true when it has one in time.
-bool CSdlAudioService::HaveStream(CLock& lock, DEVICE& device) {
-    device.bWantStream = true;
-    m_cvSdl.notify_one();
-    WaitForService(lock, device.bWantStream);
-    return device.pStream != nullptr;
+// The stream whose SDL device is being opened for the device, asked of the SDL thread
+// unless it is already.
+CSdlStream& CSdlAudioService::AskStream(DEVICE& device) {
+    if (!device.pOpening) {
+        device.pOpening =
+            std::make_unique<CSdlStream>(device.hwo, device.pfnCallback, device.dwInstance, device.wfx);
+        device.bWantStream = true;
+        device.openAsked = CSteady::now();
+        m_cvSdl.notify_one();
+        m_cvWatch.notify_one(); // its START_LIMIT runs from now
+    }
+    return *device.pOpening;
 }
 
 // Queues the buffer on the device's stream and lets the stream run. Under the stream's
 // device lock.
 void CSdlAudioService::Play(DEVICE& device, WAVEHDR* pwh) {
-    device.pStream->Enqueue(pwh);
+    device.pStream->Enqueue(pwh, CSteady::now());
     if (!device.pStream->IsRunning()) device.pStream->Run();
     device.lastActivity = CSteady::now();
     m_cvWatch.notify_one();
@@ -213,6 +214,16 @@ void CSdlAudioService::Retire(DEVICE& device) {
         device.pStream->Retire(device.unreported);
     }
     m_retired.push_back(std::move(device.pStream));
+    m_cvSdl.notify_one();
+    m_cvWatch.notify_one();
+}
+
+// The stream still being opened hands back its buffers; it goes to the SDL thread to
+// close once its open returns.
+void CSdlAudioService::RetireOpening(DEVICE& device) {
+    device.pOpening->Retire(device.unreported);
+    device.bWantStream = false;
+    m_retired.push_back(std::move(device.pOpening));
     m_cvSdl.notify_one();
     m_cvWatch.notify_one();
 }
@@ -253,19 +264,30 @@ void CSdlAudioService::ReportUnreported() {
         Deliver(*pDevice);
 }
 
-// Streams whose server went away, and streams whose server stopped asking for sound
-// while buffers wait (hung): their buffers are reported done, their SDL devices closed.
+// Streams whose SDL device does not open in time, whose server went away, or whose
+// server does not serve them (hung): their buffers are reported done, their SDL devices
+// closed.
 void CSdlAudioService::RetireFailed(CSteady::time_point now) {
     for (auto& [nHandle, pDevice] : m_devices) {
-        CSdlStream* pStream = pDevice->pStream.get();
-        if (!pStream) continue;
-        bool bFailed = pStream->IsLost();
-        if (!bFailed) {
-            CStreamLock queue(*pStream);
-            bFailed = pStream->IsRunning() && pStream->HasWork() && now - pStream->LastFill() > STALL_LIMIT;
+        if (pDevice->pOpening && now - pDevice->openAsked > START_LIMIT) {
+            RetireOpening(*pDevice);
+            TellSilent();
         }
-        if (bFailed) Retire(*pDevice);
+        if (pDevice->pStream && HasFailed(*pDevice->pStream, now)) {
+            Retire(*pDevice);
+            TellSilent();
+        }
     }
+}
+
+// A served stream that has gone STALL_LIMIT without a callback while it has buffers to
+// play, and a stream not served within START_LIMIT of its start, are not served.
+bool CSdlAudioService::HasFailed(CSdlStream& stream, CSteady::time_point now) {
+    if (stream.IsLost()) return true;
+    CStreamLock queue(stream);
+    if (!stream.IsRunning()) return false;
+    if (stream.IsSteady()) return stream.HasWork() && now - stream.LastFill() > STALL_LIMIT;
+    return now - stream.LastFill() > START_LIMIT;
 }
 
 void CSdlAudioService::RetireIdle(CSteady::time_point now) {
@@ -273,8 +295,10 @@ void CSdlAudioService::RetireIdle(CSteady::time_point now) {
         if (!pDevice->pStream || now - pDevice->lastActivity < IDLE_RELEASE) continue;
         bool bIdle = false;
         {
+            // A stream not served yet is left to the start limit: closing it would wait
+            // on the server.
             CStreamLock queue(*pDevice->pStream);
-            bIdle = !pDevice->pStream->HasWork();
+            bIdle = !pDevice->pStream->HasWork() && pDevice->pStream->IsSteady();
         }
         if (bIdle) Retire(*pDevice);
     }
@@ -287,8 +311,10 @@ void CSdlAudioService::RunSdl() {
     for (;;) {
         // On the way out every stream goes.
         if (m_bQuit) {
-            for (auto& [nHandle, pDevice] : m_devices)
+            for (auto& [nHandle, pDevice] : m_devices) {
+                if (pDevice->pOpening) RetireOpening(*pDevice);
                 if (pDevice->pStream) Retire(*pDevice);
+            }
         }
         if (CloseRetired(lock)) continue;
         if (m_bQuit) break;
@@ -318,44 +344,60 @@ bool CSdlAudioService::CloseRetired(CLock& lock) {
     return true;
 }
 
-// Opens a stream for one device that asks for one, with m_mutex released.
+// Opens the SDL device of one stream that asks for one, with m_mutex released. The
+// stream object stays where the caller's side keeps it (the device, or the retired once
+// its handle closed or it waited too long), so the caller's thread may queue on it
+// meanwhile.
 bool CSdlAudioService::OpenWanted(CLock& lock) {
     auto it = std::find_if(m_devices.begin(), m_devices.end(),
                            [](const auto& entry) { return entry.second->bWantStream; });
     if (it == m_devices.end()) return false;
-    const DEVICE& wanted = *it->second;
+    DEVICE& wanted = *it->second;
+    wanted.bWantStream = false;
+    CSdlStream* pStream = wanted.pOpening.get();
     const HWAVEOUT hwo = wanted.hwo;
     const UINT uDeviceID = wanted.uDeviceID;
-    auto pStream = std::make_unique<CSdlStream>(hwo, wanted.pfnCallback, wanted.dwInstance, wanted.wfx);
-    const unsigned nRate = wanted.wfx.nSamplesPerSec;
+    const unsigned nLeadInFrames = LeadInFrames(wanted.wfx.nSamplesPerSec);
     const bool bAlone = HasNoStream();
     lock.unlock();
 
-    bool bOpen = m_system->Start(bAlone);
-    if (bOpen) {
+    SDL_AudioDeviceID id = 0;
+    if (m_system->Start(bAlone)) {
         // Device n above 0 is SDL's output device n; device 0 the default output.
         const std::string strName =
             uDeviceID == 0 ? std::string() : m_system->DeviceName(static_cast<int>(uDeviceID));
-        bOpen = pStream->Open(strName, LeadInFrames(nRate));
+        id = pStream->OpenDevice(strName);
     }
     const int nSdlDevices = m_system->CountDevices();
     // With nothing open, SDL's audio is not left running for nothing.
-    if (!bOpen && bAlone) m_system->Stop();
+    if (id == 0 && bAlone) m_system->Stop();
 
     lock.lock();
     EndWait();
     m_nSdlDevices = nSdlDevices;
-    if (!bOpen) TellSilent();
-    DEVICE* pDevice = Find(hwo);
-    if (pDevice && pDevice->bWantStream && bOpen) {
-        pDevice->pStream = std::move(pStream);
-        pDevice->lastActivity = CSteady::now();
-        m_cvWatch.notify_one(); // its idle release is due from now
-    } else if (bOpen) {
-        m_retired.push_back(std::move(pStream)); // its handle closed meanwhile
-    }
-    if (pDevice) pDevice->bWantStream = false;
+    TakeOpened(pStream, id, hwo, nLeadInFrames);
     return true;
+}
+
+// The open of pStream's SDL device returned id (0: it did not open). Its device plays it
+// at once; a stream retired meanwhile keeps the SDL device only to close it.
+void CSdlAudioService::TakeOpened(CSdlStream* pStream, SDL_AudioDeviceID id, HWAVEOUT hwo,
+                                  unsigned nLeadInFrames) {
+    if (id != 0) pStream->Attach(id, nLeadInFrames);
+    DEVICE* pDevice = Find(hwo);
+    if (!pDevice || pDevice->pOpening.get() != pStream) return;
+    if (id == 0) {
+        RetireOpening(*pDevice);
+        TellSilent();
+        return;
+    }
+    pDevice->pStream = std::move(pDevice->pOpening);
+    {
+        CStreamLock queue(*pDevice->pStream);
+        pDevice->pStream->Run();
+    }
+    pDevice->lastActivity = CSteady::now();
+    m_cvWatch.notify_one(); // its start and its idle release are due from now
 }
 
 // Counts SDL's devices, with m_mutex released. With none and nothing open, SDL's audio
@@ -376,7 +418,7 @@ bool CSdlAudioService::CountWanted(CLock& lock) {
 
 bool CSdlAudioService::HasNoStream() const {
     return m_retired.empty() && std::none_of(m_devices.begin(), m_devices.end(), [](const auto& entry) {
-               return entry.second->pStream != nullptr;
+               return entry.second->pStream != nullptr || entry.second->pOpening != nullptr;
            });
 }
 
@@ -384,16 +426,23 @@ bool CSdlAudioService::HasNoStream() const {
 // stream has work, at the next idle release, and otherwise for as long as it takes.
 void CSdlAudioService::SleepUntilNeeded(CLock& lock) {
     std::optional<CSteady::time_point> wake;
+    const auto wakeBy = [&wake](CSteady::time_point due) {
+        if (!wake || due < *wake) wake = due;
+    };
     for (auto& [nHandle, pDevice] : m_devices) {
+        if (pDevice->pOpening) wakeBy(pDevice->openAsked + START_LIMIT + STALL_CHECK);
         if (!pDevice->pStream) continue;
         bool bWork = false;
+        bool bSteady = false;
         {
             CStreamLock queue(*pDevice->pStream);
             bWork = pDevice->pStream->HasWork();
+            bSteady = pDevice->pStream->IsSteady();
         }
-        const CSteady::time_point due =
-            bWork ? CSteady::now() + STALL_CHECK : pDevice->lastActivity + IDLE_RELEASE;
-        if (!wake || due < *wake) wake = due;
+        if (bWork || !bSteady)
+            wakeBy(CSteady::now() + STALL_CHECK);
+        else
+            wakeBy(pDevice->lastActivity + IDLE_RELEASE);
     }
     if (wake)
         m_cvWatch.wait_until(lock, *wake);
