@@ -1,8 +1,10 @@
 #include "platform/drivers/sdl_display/Clipboard.h"
 
+#include "platform/drivers/sdl_display/SelectionReader.h"
 #include "platform/string/Utf8.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -10,24 +12,37 @@ namespace {
 // nMaxUnits code units whole; a longer text is converted no further than that.
 std::size_t BytesFor(std::size_t nMaxUnits) { return 4 * nMaxUnits + 4; }
 
-// SDL's text (which it allocates) as at most nMaxUnits code units.
-std::u16string TakeText(char* pText, std::size_t nMaxUnits) {
-    if (!pText) return {};
-    std::string_view text(pText);
+std::u16string Cut(std::string_view text, std::size_t nMaxUnits) {
     std::u16string out = Utf8ToUtf16(text.substr(0, BytesFor(nMaxUnits)));
-    SDL_free(pText);
     if (out.size() > nMaxUnits) out.resize(nMaxUnits);
     return out;
 }
 
-} // namespace
-
-std::u16string ReadClipboardText(std::size_t nMaxUnits) {
-    return TakeText(SDL_GetClipboardText(), nMaxUnits);
+// SDL's text (which it allocates) as at most nMaxUnits code units.
+std::u16string TakeText(char* pText, std::size_t nMaxUnits) {
+    if (!pText) return {};
+    std::u16string out = Cut(pText, nMaxUnits);
+    SDL_free(pText);
+    return out;
 }
 
-std::u16string ReadPrimarySelectionText(std::size_t nMaxUnits) {
-    return TakeText(SDL_GetPrimarySelectionText(), nMaxUnits);
+const char* AtomName(SELECTION selection) {
+    return selection == SELECTION::Clipboard ? "CLIPBOARD" : "PRIMARY";
+}
+
+} // namespace
+
+std::u16string ReadSelectionText(SELECTION selection, std::size_t nMaxUnits, _XDisplay* pXDisplay,
+                                 unsigned long ownWindow) {
+    if (pXDisplay) {
+        const Window owner =
+            XGetSelectionOwner(pXDisplay, XInternAtom(pXDisplay, AtomName(selection), False));
+        if (!ownWindow || owner != ownWindow)
+            return Cut(ReadForeignSelection(AtomName(selection), BytesFor(nMaxUnits)), nMaxUnits);
+    }
+    return TakeText(selection == SELECTION::Clipboard ? SDL_GetClipboardText()
+                                                      : SDL_GetPrimarySelectionText(),
+                    nMaxUnits);
 }
 
 void WriteClipboardText(std::u16string_view text) {

@@ -295,11 +295,13 @@ int CSdlDisplay::GetPixelScale() {
 }
 
 std::u16string CSdlDisplay::GetClipboardText(std::size_t nMaxUnits) {
-    return m_pImpl->bVideoReady ? ReadClipboardText(nMaxUnits) : std::u16string();
+    if (!m_pImpl->bVideoReady) return {};
+    return ReadSelectionText(SELECTION::Clipboard, nMaxUnits, m_pImpl->pXDisplay, m_pImpl->clipboardOwner);
 }
 
 std::u16string CSdlDisplay::GetPrimarySelectionText(std::size_t nMaxUnits) {
-    return m_pImpl->bVideoReady ? ReadPrimarySelectionText(nMaxUnits) : std::u16string();
+    if (!m_pImpl->bVideoReady) return {};
+    return ReadSelectionText(SELECTION::Primary, nMaxUnits, m_pImpl->pXDisplay, m_pImpl->clipboardOwner);
 }
 
 void CSdlDisplay::SetClipboardText(std::u16string_view text) {
