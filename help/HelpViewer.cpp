@@ -87,6 +87,8 @@ bool ShowInWindow(const std::string& strHtml) {
         return false;
     // Its own application on the accessibility bus, named by its window.
     InstallDriver(AccessDrivers());
+    // A second request for help while the page is up brings it forward.
+    if (BringHelpWindowForward()) return true;
     return RunHelpWindow(CreateHelpWindow(BuildHelpPage(strHtml)));
 }
 

@@ -14,6 +14,8 @@ constexpr int WINDOW_LINES = 30;
 // When the display knows no font at all, a common terminal cell.
 constexpr FONT_METRICS FALLBACK_METRICS{8, 16};
 constexpr std::u16string_view DEFAULT_CAPTION = u"Help";
+// What the help window is known by on the desktop, so that a second viewer finds it.
+constexpr std::string_view HELP_WINDOW_NAME = "help";
 
 // The layout's measures are the display driver's.
 class CDriverMeasure final : public CTextMeasure {
@@ -51,12 +53,15 @@ HWND CreateHelpWindow(HELP_PAGE page) {
     return hWnd;
 }
 
+bool BringHelpWindowForward() { return GetDisplayDriver().BringClaimedForward(HELP_WINDOW_NAME); }
+
 bool RunHelpWindow(HWND hWnd) {
     CWindowSystem& windows = GetWindowSystem();
     if (!windows.Show(hWnd)) {
         windows.DestroyWindow(hWnd);
         return false;
     }
+    GetDisplayDriver().ClaimSurface(windows.Find(hWnd)->surface, HELP_WINDOW_NAME);
     UpdateWindow(hWnd);
     while (IsWindow(hWnd))
         PumpMessage();

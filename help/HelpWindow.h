@@ -11,6 +11,9 @@
 // the page's title; the page is laid out in it.
 HWND CreateHelpWindow(HELP_PAGE page);
 
+// Where another viewer's help window is up: brings it to the front, and true.
+bool BringHelpWindowForward();
+
 // Shows hWnd and handles its messages until the person closes it. False, and the window
 // destroyed, when the display cannot show it.
 bool RunHelpWindow(HWND hWnd);

@@ -71,6 +71,18 @@ public:
     }
     // Brings a shown surface to the front and gives it the keyboard.
     virtual void ActivateSurface(SURFACE_ID id) { (void)id; }
+    // One window of a kind on the desktop, whichever process shows it: ClaimSurface names
+    // a shown surface the window strName, for as long as it lives; BringClaimedForward
+    // brings the window another process named so to the front, and is false when there
+    // is none (or the driver cannot tell).
+    virtual void ClaimSurface(SURFACE_ID id, std::string_view strName) {
+        (void)id;
+        (void)strName;
+    }
+    virtual bool BringClaimedForward(std::string_view strName) {
+        (void)strName;
+        return false;
+    }
 
     // Painting: a painter for the surface's pixels, then Present to put them on screen.
     virtual CPainter& BeginPaint(SURFACE_ID id) = 0;

@@ -8,6 +8,7 @@
 #include "platform/base/Messages.h"
 #include "platform/drivers/sdl_display/AccessKeys.h"
 #include "platform/drivers/sdl_display/BridgeWatch.h"
+#include "platform/drivers/sdl_display/ClaimedWindow.h"
 #include "platform/drivers/sdl_display/Clipboard.h"
 #include "platform/drivers/sdl_display/ClipboardHandOff.h"
 #include "platform/drivers/sdl_display/DesktopScale.h"
@@ -256,6 +257,15 @@ void CSdlDisplay::SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) {
 void CSdlDisplay::ActivateSurface(SURFACE_ID id) {
     CWindowRecord* pRecord = m_pImpl->Find(id);
     if (pRecord && pRecord->bShown) ActivateWindow(pRecord->pWindow);
+}
+
+void CSdlDisplay::ClaimSurface(SURFACE_ID id, std::string_view strName) {
+    if (CWindowRecord* pRecord = m_pImpl->Find(id)) ClaimWindow(X11WindowOf(pRecord->pWindow), strName);
+}
+
+bool CSdlDisplay::BringClaimedForward(std::string_view strName) {
+    if (!m_pImpl->StartVideo() || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return false;
+    return ActivateClaimedWindow(strName);
 }
 
 bool CSdlDisplay::DisplayFailed() const { return m_pImpl->bFailed; }

@@ -29,6 +29,9 @@ public:
     void SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) override;
     POINT GetSurfaceOrigin(SURFACE_ID id) override;
     void ActivateSurface(SURFACE_ID id) override;
+    void ClaimSurface(SURFACE_ID id, std::string_view strName) override;
+    // On X11 only; a Wayland client cannot raise another's window.
+    bool BringClaimedForward(std::string_view strName) override;
     CPainter& BeginPaint(SURFACE_ID id) override;
     void Present(SURFACE_ID id) override;
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;

@@ -67,3 +67,17 @@ void SetWindowIcons(const X11_WINDOW& window, const std::vector<unsigned long>& 
                     reinterpret_cast<const unsigned char*>(icons.data()), static_cast<int>(icons.size()));
     XFlush(window.pDisplay);
 }
+
+void SetWindowClass(const X11_WINDOW& window) {
+    XClassHint* pHint = XAllocClassHint();
+    if (!pHint) return;
+    if (XGetClassHint(window.pDisplay, window.window, pHint)) {
+        char szClass[] = "tonquil"; // the desktop entry's StartupWMClass
+        char* pOldClass = pHint->res_class;
+        pHint->res_class = szClass;
+        XSetClassHint(window.pDisplay, window.window, pHint);
+        XFree(pHint->res_name);
+        XFree(pOldClass);
+    }
+    XFree(pHint);
+}

@@ -18,6 +18,11 @@ void SetModalDialogHints(const X11_WINDOW& modal);
 // on top of each other. The position stays as a place for a screen with no window manager.
 void LeavePlacementToWindowManager(const X11_WINDOW& window);
 
+// Every window of the program's belongs to one class, that of its desktop entry
+// (StartupWMClass there), so the desktop shows the help viewer's window as the keypad's
+// program; its instance stays the program's own name.
+void SetWindowClass(const X11_WINDOW& window);
+
 // The window's icons at every size the desktop may want, in _NET_WM_ICON's layout
 // (ProgramIcon.h), in place of the one size SDL gives it.
 void SetWindowIcons(const X11_WINDOW& window, const std::vector<unsigned long>& icons);

@@ -60,7 +60,10 @@ void MakeModalFor(SDL_Window* pModal, SDL_Window* pOwner) {
 void ShowWindow(SDL_Window* pWindow, SDL_Window* pOwner) {
     const X11_WINDOW window = X11WindowOf(pWindow);
     const bool bBare = window.pDisplay && !HasWindowManager(window.pDisplay);
-    if (window.pDisplay) LeavePlacementToWindowManager(window);
+    if (window.pDisplay) {
+        LeavePlacementToWindowManager(window);
+        SetWindowClass(window);
+    }
     if (bBare) NoteFocusBefore(window.pDisplay);
     SDL_ShowWindow(pWindow);
     // With no window manager SDL gives a window it shows the focus itself.
