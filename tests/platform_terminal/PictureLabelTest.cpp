@@ -42,9 +42,9 @@ struct LABEL_CASE {
 
 TEST(PictureLabelTest, ShowsTheLabelTheTerminalCanShowOrSamplesThePicture) {
     const LABEL_CASE cases[] = {
-        {"symbol on Unicode", true, {u"\u25B6\u25B6", u">>"}, U"\u25B6\u25B6"},
-        {"ASCII without Unicode", false, {u"\u25B6\u25B6", u">>"}, U">>"},
-        {"ASCII only", true, {u"", u"CLR"}, U"CLR"},
+        {"symbol on Unicode", true, {u"\u25B6\u25B6", u">>", {}}, U"\u25B6\u25B6"},
+        {"ASCII without Unicode", false, {u"\u25B6\u25B6", u">>", {}}, U">>"},
+        {"ASCII only", true, {u"", u"CLR", {}}, U"CLR"},
         {"no label", true, {}, U""},
     };
     const std::vector<BYTE> strip = Strip();
