@@ -1,12 +1,19 @@
 // The keypad in a terminal, measured on a pseudo-terminal of 80 x 24 with each figure
 // beside its baseline from the same run:
 //
-//     terminal_bench TONQUIL EMPTY_CURSES TPUT
+//     terminal_bench TONQUIL EMPTY_CURSES TPUT ECHO_CURSES XDOTOOL
 //
 //   - start-up: from just before the spawn until the terminal has received the whole
 //     first screen (the keypad's status line is the last of it), against an ncurses
 //     program that shows only such a line (EMPTY_CURSES) and against tput clearing the
-//     screen; runs alternate and the medians are compared;
+//     screen; runs alternate and the medians are compared (goal: 1.5 times the empty
+//     program at most);
+//   - a key: from the write of one key to the first byte the program sends back, the
+//     keypad taking a digit or a Backspace, against an ncurses program that shows each
+//     key it reads (ECHO_CURSES); goal: twice the echo at most;
+//   - a replay: processor time (every thread, from /proc's schedstat) per second of
+//     tones while ten keys are replayed, in the terminal against the same in a window
+//     (the keys typed there with XDOTOOL); goal: no more than the window's;
 //   - idle: processor ticks (user + system) of the keypad left alone for 10 s (goal 0);
 //   - peak memory (VmHWM) of the keypad in the terminal against the same program in a
 //     window (DISPLAY names the X server, as under scripts/with-x-server).
@@ -22,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <poll.h>
@@ -43,6 +51,16 @@ constexpr int SETTLE_MS = 2000; // the tone engine has started and its device go
 constexpr int START_TIMEOUT_MS = 10000;
 constexpr const char* FULL_SCREEN_MARKER = "Esc: close";
 constexpr double KIB_PER_MB = 1024.0;
+constexpr int KEYS_PER_RUN = 10;
+constexpr int QUIET_MS = 30; // no output for this long: the program has answered a key
+constexpr int ANSWER_TIMEOUT_MS = 2000;
+constexpr int REPLAY_RUNS = 3;
+constexpr const char* REPLAY_KEYS = "1234567890";
+constexpr double REPLAY_SECONDS = 10 * 0.3; // ten tones at Ctrl+R's 300 ms
+constexpr int REPLAY_MARGIN_MS = 700;
+constexpr int TYPING_GAP_MS = 40; // keys a person types, each read on its own
+constexpr char CONTROL_R = 0x12;
+constexpr double START_GOAL = 1.5, KEY_GOAL = 2.0, REPLAY_GOAL = 1.0;
 
 using CLOCK = std::chrono::steady_clock;
 
@@ -164,6 +182,111 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// "min/median/max" of values.
+std::string Spread(const std::vector<double>& values) {
+    if (values.empty()) return "-";
+    const auto [pMin, pMax] = std::minmax_element(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f/%.2f/%.2f", *pMin, Median(values), *pMax);
+    return text;
+}
+
+// One line: the figure and its baseline as min/median/max, the ratio of the medians
+// and whether it meets its goal.
+void PrintAgainst(const char* pszWhat, const char* pszUnit, const std::vector<double>& program,
+                  const char* pszBaseline, const std::vector<double>& baseline, double dGoal) {
+    const double dRatio = Median(program) / Median(baseline);
+    std::printf("%s (min/median/max %s): keypad %s, %s %s; ratio %.2f (goal <= %.2f: %s)\n", pszWhat, pszUnit,
+                Spread(program).c_str(), pszBaseline, Spread(baseline).c_str(), dRatio, dGoal,
+                dRatio <= dGoal ? "met" : "missed");
+}
+
+// Reads whatever the program sends until it has been quiet for QUIET_MS.
+void DrainUntilQuiet(int fdMaster) {
+    char buffer[8192];
+    for (;;) {
+        pollfd fd{fdMaster, POLLIN, 0};
+        if (poll(&fd, 1, QUIET_MS) <= 0 || read(fdMaster, buffer, sizeof buffer) <= 0) return;
+    }
+}
+
+// Milliseconds from writing key to the first byte that comes back.
+std::optional<double> KeyToFirstByteMs(int fdMaster, char key) {
+    DrainUntilQuiet(fdMaster);
+    const auto start = CLOCK::now();
+    if (write(fdMaster, &key, 1) != 1) return std::nullopt;
+    pollfd fd{fdMaster, POLLIN, 0};
+    if (poll(&fd, 1, ANSWER_TIMEOUT_MS) != 1) return std::nullopt;
+    return std::chrono::duration<double, std::milli>(CLOCK::now() - start).count();
+}
+
+// Processor time of every thread of nPid so far, in milliseconds.
+double ThreadsCpuMs(pid_t nPid) {
+    double dNs = 0;
+    const std::string strTasks = "/proc/" + std::to_string(nPid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(strTasks)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double dTaskNs = 0;
+        if (schedstat >> dTaskNs) dNs += dTaskNs;
+    }
+    return dNs / 1e6;
+}
+
+// Runs a program to its end (XDOTOOL's commands).
+bool Run(const std::vector<std::string>& argv) {
+    std::vector<std::string> args = argv;
+    std::vector<char*> cargv;
+    for (std::string& arg : args)
+        cargv.push_back(arg.data());
+    cargv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(cargv[0], cargv.data());
+        _exit(127);
+    }
+    int nStatus = 0;
+    return pid > 0 && waitpid(pid, &nStatus, 0) == pid && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+}
+
+// Processor milliseconds per second of tones while the terminal keypad replays ten keys.
+std::optional<double> TerminalReplayCpu(const std::string& strProgram) {
+    std::optional<RUNNING> running = StartOnTerminal({strProgram}, FULL_SCREEN_MARKER);
+    if (!running) return std::nullopt;
+    SleepMs(SETTLE_MS);
+    for (const char* p = REPLAY_KEYS; *p; ++p) {
+        if (write(running->fdMaster, p, 1) != 1) break;
+        SleepMs(TYPING_GAP_MS);
+    }
+    DrainUntilQuiet(running->fdMaster);
+    const double dBefore = ThreadsCpuMs(running->nPid);
+    const auto end = CLOCK::now() + std::chrono::milliseconds(int(REPLAY_SECONDS * 1000) + REPLAY_MARGIN_MS);
+    if (write(running->fdMaster, &CONTROL_R, 1) != 1) return std::nullopt;
+    char buffer[8192];
+    while (CLOCK::now() < end) {
+        pollfd fd{running->fdMaster, POLLIN, 0};
+        if (poll(&fd, 1, 50) > 0 && read(running->fdMaster, buffer, sizeof buffer) <= 0) break;
+    }
+    const double dCpu = ThreadsCpuMs(running->nPid) - dBefore;
+    Stop(*running);
+    return dCpu / REPLAY_SECONDS;
+}
+
+// The same in a window, the keys typed by xdotool into the focused window.
+std::optional<double> WindowReplayCpu(const std::string& strProgram, const std::string& strXdotool) {
+    const std::optional<WATCHED_START> window = StartWatched({strProgram});
+    if (!window) return std::nullopt;
+    SleepMs(SETTLE_MS);
+    const bool bTyped = Run({strXdotool, "type", "--delay", std::to_string(TYPING_GAP_MS), REPLAY_KEYS});
+    SleepMs(QUIET_MS * 10);
+    const double dBefore = ThreadsCpuMs(window->nPid);
+    const bool bReplayed = bTyped && Run({strXdotool, "key", "ctrl+r"});
+    SleepMs(int(REPLAY_SECONDS * 1000) + REPLAY_MARGIN_MS);
+    const double dCpu = ThreadsCpuMs(window->nPid) - dBefore;
+    StopWatched(window->nPid);
+    if (!bReplayed) return std::nullopt;
+    return dCpu / REPLAY_SECONDS;
+}
+
 // Keeps the terminal drained while the program is left alone, and counts its ticks.
 long IdleTicks(RUNNING& running) {
     const long nBefore = CpuTicks(running.nPid);
@@ -179,12 +302,13 @@ long IdleTicks(RUNNING& running) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: terminal_bench TONQUIL EMPTY_CURSES TPUT\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: terminal_bench TONQUIL EMPTY_CURSES TPUT ECHO_CURSES XDOTOOL\n");
         return 2;
     }
-    const std::string strProgram = argv[1], strEmpty = argv[2], strTput = argv[3];
-    std::vector<double> program, empty, tput;
+    const std::string strProgram = argv[1], strEmpty = argv[2], strTput = argv[3], strEcho = argv[4],
+                      strXdotool = argv[5];
+    std::vector<double> program, empty, tput, keypadKey, echoKey;
     for (int i = 0; i < RUNS; ++i) {
         std::optional<RUNNING> a = StartOnTerminal({strProgram}, FULL_SCREEN_MARKER);
         std::optional<RUNNING> b = StartOnTerminal({strEmpty}, FULL_SCREEN_MARKER);
@@ -193,16 +317,30 @@ int main(int argc, char** argv) {
         program.push_back(a->dFirstScreenMs);
         empty.push_back(b->dFirstScreenMs);
         tput.push_back(c->dFirstScreenMs);
-        Stop(*a);
         Stop(*b);
         waitpid(c->nPid, nullptr, 0);
         close(c->fdMaster);
+        std::optional<RUNNING> echo = StartOnTerminal({strEcho}, FULL_SCREEN_MARKER);
+        if (!echo) return 1;
+        for (int nKey = 0; nKey < KEYS_PER_RUN; ++nKey) {
+            // A digit, then a Backspace, so the display stays short.
+            const std::optional<double> keypad = KeyToFirstByteMs(a->fdMaster, nKey % 2 ? 0x7F : '5');
+            const std::optional<double> echoed = KeyToFirstByteMs(echo->fdMaster, '5');
+            if (!keypad || !echoed) {
+                std::fprintf(stderr, "terminal_bench: %s sent nothing back for a key\n",
+                             keypad ? "the echo program" : "the keypad");
+                return 1;
+            }
+            keypadKey.push_back(*keypad);
+            echoKey.push_back(*echoed);
+        }
+        Stop(*a);
+        Stop(*echo);
     }
-    const double dProgram = Median(program), dEmpty = Median(empty), dTput = Median(tput);
-    std::printf(
-        "start-up to the first full screen, median of %d: keypad %.1f ms, empty ncurses program %.1f ms "
-        "(ratio %.2f), tput clear %.1f ms (ratio %.2f)\n",
-        RUNS, dProgram, dEmpty, dProgram / dEmpty, dTput, dProgram / dTput);
+    std::printf("start-up to the first full screen, %d runs: tput clear %s ms\n", RUNS, Spread(tput).c_str());
+    PrintAgainst("start-up to the first full screen", "ms", program, "empty ncurses program", empty,
+                 START_GOAL);
+    PrintAgainst("a key to the first output byte", "ms", keypadKey, "ncurses echo", echoKey, KEY_GOAL);
 
     std::optional<RUNNING> idle = StartOnTerminal({strProgram}, FULL_SCREEN_MARKER);
     if (!idle) return 1;
@@ -218,6 +356,21 @@ int main(int argc, char** argv) {
                     dTerminalMb);
         return 0;
     }
+    std::vector<double> terminalReplay, windowReplay;
+    for (int i = 0; i < REPLAY_RUNS; ++i) {
+        const std::optional<double> inTerminal = TerminalReplayCpu(strProgram);
+        const std::optional<double> inWindow = WindowReplayCpu(strProgram, strXdotool);
+        if (!inTerminal || !inWindow) {
+            std::fprintf(stderr, "terminal_bench: no replay measured %s\n",
+                         inTerminal ? "in the window" : "in the terminal");
+            return 1;
+        }
+        terminalReplay.push_back(*inTerminal);
+        windowReplay.push_back(*inWindow);
+    }
+    PrintAgainst("replay processor time per second of tones", "ms/s", terminalReplay, "in a window",
+                 windowReplay, REPLAY_GOAL);
+
     const std::optional<WATCHED_START> window = StartWatched({strProgram});
     if (!window) return 1;
     SleepMs(SETTLE_MS);
