@@ -1,5 +1,6 @@
 #include "help/HelpWindow.h"
 
+#include "help/DriverMeasure.h"
 #include "help/PageView.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WindowSystem.h"
@@ -17,16 +18,6 @@ constexpr std::u16string_view DEFAULT_CAPTION = u"Help";
 // What the help window is known by on the desktop, so that a second viewer finds it.
 constexpr std::string_view HELP_WINDOW_NAME = "help";
 
-// The layout's measures are the display driver's.
-class CDriverMeasure final : public CTextMeasure {
-public:
-    FONT_METRICS Metrics(const FONT_SPEC& font) override { return GetDisplayDriver().GetFontMetrics(font); }
-    int Width(const FONT_SPEC& font, std::u16string_view text) override {
-        return GetDisplayDriver().GetTextWidth(font, text);
-    }
-    int PixelScale() override { return GetDisplayDriver().GetPixelScale(); }
-};
-
 } // namespace
 
 HWND CreateHelpWindow(HELP_PAGE page) {
@@ -43,7 +34,7 @@ HWND CreateHelpWindow(HELP_PAGE page) {
     auto pView = std::make_unique<CPageView>(std::move(page));
     CPageView& view = *pView;
     const WINDOW_CREATE create{WINDOW_CLASS::Custom,
-                               WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
                                0,
                                RECT{0, 0, nWidth, nHeight},
                                strCaption,

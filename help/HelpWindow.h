@@ -8,7 +8,7 @@
 
 // The window, not yet shown, about eighty characters of the page's body text wide and
 // thirty lines high, or as much of that as the screen's work area holds, captioned with
-// the page's title; the page is laid out in it.
+// the page's title; the page is laid out in it, and again whenever the person resizes it.
 HWND CreateHelpWindow(HELP_PAGE page);
 
 // Where another viewer's help window is up: brings it to the front, and true.

@@ -1,5 +1,7 @@
 #include "help/PageView.h"
 
+#include "help/DriverMeasure.h"
+
 #include "platform/window/ControlMessages.h"
 #include "platform/window/Edges.h"
 #include "platform/window/Rect.h"
@@ -43,6 +45,19 @@ void CPageView::LayOut(LONG nWidth, LONG nHeight, CTextMeasure& measure) {
     m_nBarWidth = std::max(2 * body.nAveCharWidth, 8);
     m_layout = LayOutPage(m_page, nWidth - m_nBarWidth, measure);
     m_nScroll = 0;
+}
+
+// Laid out again for the new width, the view keeps the part of the page it showed at
+// its top, as near as the new lines allow.
+void CPageView::OnSize(HWND hWnd, LONG nWidth, LONG nHeight) {
+    if (nWidth == m_nWidth && nHeight == m_nHeight) return;
+    const LONG nOldHeight = std::max<LONG>(m_layout.nHeight, 1), nOldScroll = m_nScroll;
+    CDriverMeasure measure;
+    LayOut(nWidth, nHeight, measure);
+    m_nScroll = std::clamp<LONG>(
+        static_cast<LONG>(static_cast<long long>(nOldScroll) * m_layout.nHeight / nOldHeight), 0,
+        MaxScroll());
+    GetWindowSystem().Invalidate(hWnd);
 }
 
 LONG CPageView::MaxScroll() const { return std::max<LONG>(m_layout.nHeight - m_nHeight, 0); }
@@ -92,6 +107,9 @@ void CPageView::PaintBar(CPainter& painter) const {
 
 LRESULT CPageView::WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
     switch (nMessage) {
+    case WM_SIZE:
+        OnSize(hWnd, LOWORD(lParam), HIWORD(lParam));
+        return 0;
     case WM_KEYDOWN:
         OnKeyDown(hWnd, static_cast<UINT>(wParam), lParam);
         return 0;

@@ -8,6 +8,8 @@
 //     the wheel                three lines a notch
 //     a press on the bar       a page towards the press
 //     Escape, Ctrl+W, close    the window goes
+//
+// A new size of the window (WM_SIZE) lays the page out again at its new width.
 #pragma once
 
 #include "help/HelpPage.h"
@@ -40,6 +42,7 @@ private:
     void PaintBar(CPainter& painter) const;
 
     void OnKeyDown(HWND hWnd, UINT nVirtKey, LPARAM lKeyData);
+    void OnSize(HWND hWnd, LONG nWidth, LONG nHeight);
     void OnWheel(HWND hWnd, int nDelta);
     void OnButtonDown(HWND hWnd, LPARAM lParam);
     // Acts on the view; the window is gone after Close.

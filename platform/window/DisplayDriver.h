@@ -28,7 +28,9 @@ using SURFACE_ID = std::uint32_t;
 // letters of shortcuts); Text is what the keyboard layout typed, so "#" arrives as "#"
 // whichever keys made it.
 // MiddleClick is a press of the middle button, which on X11 pastes the primary selection.
-enum class INPUT_KIND { MouseDown, MouseUp, MouseMove, KeyDown, Close, Text, Wheel, MiddleClick };
+// Resized: the person made a resizable surface x by y client pixels (its pixels already
+// are that size).
+enum class INPUT_KIND { MouseDown, MouseUp, MouseMove, KeyDown, Close, Text, Wheel, MiddleClick, Resized };
 
 struct INPUT_EVENT {
     INPUT_KIND kind{INPUT_KIND::MouseMove};
@@ -68,6 +70,12 @@ public:
     virtual POINT GetSurfaceOrigin(SURFACE_ID id) {
         (void)id;
         return POINT{};
+    }
+    // Before it is shown: the person may resize surface id, down to nMinWidth x nMinHeight.
+    virtual void AllowSurfaceResize(SURFACE_ID id, int nMinWidth, int nMinHeight) {
+        (void)id;
+        (void)nMinWidth;
+        (void)nMinHeight;
     }
     // Brings a shown surface to the front and gives it the keyboard.
     virtual void ActivateSurface(SURFACE_ID id) { (void)id; }

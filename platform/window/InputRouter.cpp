@@ -27,6 +27,11 @@ void CInputRouter::Route(const INPUT_EVENT& event) {
     HWND hTop = windows.TopLevelBySurface(event.surface);
     const WINDOW_RECORD* pTop = windows.Find(hTop);
     if (!pTop) return;
+    // A size is the window's whether it is enabled or not.
+    if (event.kind == INPUT_KIND::Resized) {
+        windows.OnSurfaceResized(hTop, event.x, event.y);
+        return;
+    }
     if (!pTop->IsEnabled()) {
         OnDisabledWindow(event);
         return;

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr LONG MIN_SIZE_PART = 3; // a resizable window's least size, against its first
+
+} // namespace
+
 // Made on first use and never destroyed. At a normal end every window is gone already
 // (a modal run destroys its window before it returns); when the process is ended in the
 // middle of a run (exit() from a library), the exit handlers run while windows still
@@ -198,12 +204,25 @@ bool CWindowSystem::Show(HWND hWnd) {
         if (!pWindow->surface) return false;
         if (const WINDOW_RECORD* pOwner = Find(pWindow->hOwner); pOwner && pOwner->surface)
             GetDisplayDriver().SetSurfaceOwner(pWindow->surface, pOwner->surface);
+        // A resizable window goes down to a third of its first size and no further.
+        if (pWindow->dwStyle & WS_THICKFRAME)
+            GetDisplayDriver().AllowSurfaceResize(pWindow->surface, RectWidth(pWindow->rect) / MIN_SIZE_PART,
+                                                  RectHeight(pWindow->rect) / MIN_SIZE_PART);
     }
     pWindow->dwStyle |= WS_VISIBLE;
     GetDisplayDriver().ShowSurface(pWindow->surface);
     Invalidate(hWnd);
     GetAccessObserver().OnShown(hWnd);
     return true;
+}
+
+void CWindowSystem::OnSurfaceResized(HWND hWnd, LONG nWidth, LONG nHeight) {
+    WINDOW_RECORD* pWindow = Find(hWnd);
+    if (!pWindow || !pWindow->IsTopLevel() || nWidth <= 0 || nHeight <= 0) return;
+    pWindow->rect.right = pWindow->rect.left + nWidth;
+    pWindow->rect.bottom = pWindow->rect.top + nHeight;
+    Post(hWnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(nWidth), static_cast<WORD>(nHeight)));
+    Invalidate(hWnd);
 }
 
 void CWindowSystem::Activate(HWND hWnd) {

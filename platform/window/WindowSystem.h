@@ -62,6 +62,8 @@ public:
     // A shown top-level window comes to the front and takes the keyboard; its focused
     // control is the one it had.
     void Activate(HWND hWnd);
+    // The display made top-level hWnd nWidth x nHeight: it is told with WM_SIZE.
+    void OnSurfaceResized(HWND hWnd, LONG nWidth, LONG nHeight);
     void Invalidate(HWND hWnd, const RECT* pRect = nullptr);
 
     void SetFocus(HWND hWnd);

@@ -27,6 +27,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,7 @@ struct CWindowRecord {
     bool bShown{false};
     bool bPainted{false};
     bool bIconSizes{false}; // its icon in every size given
+    bool bResizable{false};
 };
 
 // The events that other threads push (SDL's audio threads report devices coming and
@@ -133,6 +135,8 @@ struct CSdlDisplay::CImpl {
     std::optional<INPUT_EVENT> NextInput(std::uint64_t nDeadlineMs, bool bBusy);
     std::optional<INPUT_EVENT> Map(const SDL_Event& event);
     std::optional<INPUT_EVENT> MapWindowEvent(const SDL_WindowEvent& event);
+    std::optional<INPUT_EVENT> Resize(SURFACE_ID id, CWindowRecord& record);
+    bool MakePixels(CWindowRecord& record, int nWidth, int nHeight);
 };
 
 bool CSdlDisplay::CImpl::StartVideo() {
@@ -164,6 +168,33 @@ void CSdlDisplay::CImpl::GiveIconSizes() {
         SetWindowIcons(X11WindowOf(record.pWindow), iconSizes);
         record.bIconSizes = true;
     }
+}
+
+// The retained pixels at a size, and the canvas that shows them.
+bool CSdlDisplay::CImpl::MakePixels(CWindowRecord& record, int nWidth, int nHeight) {
+    record.canvas.Release();
+    SDL_FreeSurface(record.pPixels);
+    record.pixels = SURFACE_PIXELS(nWidth, nHeight);
+    // The painter's pixels are SDL's RGB888 as they are; the canvas converts them for the window.
+    record.pPixels =
+        SDL_CreateRGBSurfaceWithFormatFrom(record.pixels.pixels.data(), nWidth, nHeight, SURFACE_DEPTH,
+                                           nWidth * int(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
+    return record.pPixels && record.canvas.Attach(record.pWindow, backend.bRenderer, nWidth, nHeight);
+}
+
+// The person resized a resizable window: its pixels follow, and the window system is told.
+std::optional<INPUT_EVENT> CSdlDisplay::CImpl::Resize(SURFACE_ID id, CWindowRecord& record) {
+    int nWidth = 0, nHeight = 0;
+    SDL_GetWindowSize(record.pWindow, &nWidth, &nHeight);
+    nWidth *= nUnitPixels;
+    nHeight *= nUnitPixels;
+    if (nWidth <= 0 || nHeight <= 0 || (nWidth == record.pixels.nWidth && nHeight == record.pixels.nHeight))
+        return std::nullopt;
+    if (!MakePixels(record, nWidth, nHeight)) {
+        ReportNoWindow();
+        return std::nullopt;
+    }
+    return INPUT_EVENT{INPUT_KIND::Resized, id, nWidth, nHeight};
 }
 
 void CSdlDisplay::CImpl::SetScale(const DISPLAY_SCALE& scale) {
@@ -212,12 +243,7 @@ SURFACE_ID CSdlDisplay::CreateSurface(std::u16string_view caption, int nWidth, i
     // The record stays where the map puts it, so SDL's view of its pixels stays valid.
     CWindowRecord& record = m_pImpl->windows[id];
     record.pWindow = pWindow;
-    record.pixels = SURFACE_PIXELS(nWidth, nHeight);
-    // The painter's pixels are SDL's RGB888 as they are; the canvas converts them for the window.
-    record.pPixels =
-        SDL_CreateRGBSurfaceWithFormatFrom(record.pixels.pixels.data(), nWidth, nHeight, SURFACE_DEPTH,
-                                           nWidth * int(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
-    if (!record.pPixels || !record.canvas.Attach(pWindow, m_pImpl->backend.bRenderer, nWidth, nHeight)) {
+    if (!m_pImpl->MakePixels(record, nWidth, nHeight)) {
         m_pImpl->ReportNoWindow();
         CImpl::Release(record);
         m_pImpl->windows.erase(id);
@@ -266,6 +292,16 @@ void CSdlDisplay::ClaimSurface(SURFACE_ID id, std::string_view strName) {
 bool CSdlDisplay::BringClaimedForward(std::string_view strName) {
     if (!m_pImpl->StartVideo() || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return false;
     return ActivateClaimedWindow(strName);
+}
+
+void CSdlDisplay::AllowSurfaceResize(SURFACE_ID id, int nMinWidth, int nMinHeight) {
+    CWindowRecord* pRecord = m_pImpl->Find(id);
+    if (!pRecord) return;
+    const int nUnit = m_pImpl->nUnitPixels;
+    SDL_SetWindowResizable(pRecord->pWindow, SDL_TRUE);
+    SDL_SetWindowMinimumSize(pRecord->pWindow, std::max(1, nMinWidth / nUnit),
+                             std::max(1, nMinHeight / nUnit));
+    pRecord->bResizable = true;
 }
 
 bool CSdlDisplay::DisplayFailed() const { return m_pImpl->bFailed; }
@@ -457,6 +493,9 @@ std::optional<INPUT_EVENT> CSdlDisplay::CImpl::MapWindowEvent(const SDL_WindowEv
         return std::nullopt;
     case SDL_WINDOWEVENT_CLOSE:
         return INPUT_EVENT{INPUT_KIND::Close, event.windowID};
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (pRecord->bResizable) return Resize(event.windowID, *pRecord);
+        return std::nullopt;
     default:
         // On Wayland the decorations are drawn by libdecor on surfaces of their own, which
         // appear only with the window's next commit; it redraws them when the window is

@@ -29,6 +29,7 @@ public:
     void SetSurfaceOwner(SURFACE_ID id, SURFACE_ID owner) override;
     POINT GetSurfaceOrigin(SURFACE_ID id) override;
     void ActivateSurface(SURFACE_ID id) override;
+    void AllowSurfaceResize(SURFACE_ID id, int nMinWidth, int nMinHeight) override;
     void ClaimSurface(SURFACE_ID id, std::string_view strName) override;
     // On X11 only; a Wayland client cannot raise another's window.
     bool BringClaimedForward(std::string_view strName) override;
