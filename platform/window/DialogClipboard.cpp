@@ -32,11 +32,14 @@ bool IsHighSurrogate(char16_t ch) { return ch >= 0xD800 && ch < 0xDC00; }
 bool IsLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch < 0xE000; }
 
 // A refused character as a person reads it: itself in quotes when it can be seen, else
-// its code point (a control character, a lone surrogate, one beyond the font's plane).
-std::u16string NameOf(std::u16string_view text, std::size_t nAt) {
+// its code point (a control character, a lone surrogate, one beyond the font's plane, one
+// the note's font has no glyph for, which it would show as a box).
+std::u16string NameOf(HWND hDlg, std::u16string_view text, std::size_t nAt) {
     const char16_t ch = text[nAt];
-    const bool bVisible =
-        ch > 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0) && !IsHighSurrogate(ch) && !IsLowSurrogate(ch);
+    const WINDOW_RECORD* pDlg = GetWindowSystem().Find(hDlg);
+    const bool bVisible = ch > 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0) && !IsHighSurrogate(ch) &&
+                          !IsLowSurrogate(ch) &&
+                          (!pDlg || GetDisplayDriver().CanDrawCharacter(pDlg->Font(), ch));
     if (bVisible) return std::u16string(u"\"") + ch + u"\"";
     char32_t cp = ch;
     if (IsHighSurrogate(ch) && nAt + 1 < text.size() && IsLowSurrogate(text[nAt + 1]))
@@ -57,7 +60,7 @@ std::vector<HWND> PlanPaste(HWND hDlg, std::u16string_view text, std::u16string*
         if (IsSeparator(text[i])) continue;
         HWND hButton = ButtonByCaption(hDlg, text[i]);
         if (!hButton) {
-            *pRefusal = NameOf(text, i) + u" is not a key";
+            *pRefusal = NameOf(hDlg, text, i) + u" is not a key";
             return {};
         }
         if (buttons.size() == MAX_PASTE_KEYS) {

@@ -117,6 +117,14 @@ public:
     // never changes once a surface exists, whose measures would change under it.
     virtual void FitDensity(const std::function<WINDOW_SIZE()>& largestWindow) { (void)largestWindow; }
 
+    // Whether text in font shows code point cp as itself, rather than as a box: a driver
+    // that does not draw glyphs shows every character it is given.
+    virtual bool CanDrawCharacter(const FONT_SPEC& font, char32_t cp) {
+        (void)font;
+        (void)cp;
+        return true;
+    }
+
     // Whether the driver found nowhere to show windows (it said so on stderr): a program
     // that could show none ends with a failure status.
     virtual bool DisplayFailed() const { return false; }

@@ -360,6 +360,10 @@ int CSdlDisplay::GetTextWidth(const FONT_SPEC& font, std::u16string_view text) {
     return m_pImpl->fonts.TextWidth(font, text);
 }
 
+bool CSdlDisplay::CanDrawCharacter(const FONT_SPEC& font, char32_t cp) {
+    return m_pImpl->fonts.HasGlyph(font, cp);
+}
+
 std::optional<WINDOW_SIZE> CSdlDisplay::GetWindowRoom() {
     if (!m_pImpl->StartVideo()) return std::nullopt;
     return m_pImpl->Room();

@@ -38,6 +38,7 @@ public:
     FONT_METRICS GetFontMetrics(const FONT_SPEC& font) override;
     int GetPixelScale() override;
     int GetTextWidth(const FONT_SPEC& font, std::u16string_view text) override;
+    bool CanDrawCharacter(const FONT_SPEC& font, char32_t cp) override;
     std::optional<WINDOW_SIZE> GetWindowRoom() override;
     // On X11 only: a Wayland output's scale is the compositor's, and its windows follow it.
     void FitDensity(const std::function<WINDOW_SIZE()>& largestWindow) override;

@@ -68,6 +68,12 @@ int CFontCache::TextWidth(const FONT_SPEC& spec, std::u16string_view text) {
     return pFont ? pFont->TextWidth(Utf16ToUtf8(text)) : 0;
 }
 
+bool CFontCache::HasGlyph(const FONT_SPEC& spec, char32_t cp) {
+    CFontFace* pFont =
+        Face(MatchKey(FONT_KEY{std::u16string(spec.face), spec.nPointSize, spec.nWeight}), Find(spec));
+    return !pFont || pFont->HasGlyph(cp);
+}
+
 TEXT_COVERAGE CFontCache::Render(const FONT_SPEC& spec, std::u16string_view text) {
     if (text.empty()) return {};
     if (const TEXT_RUN* pRun = RecordedRun(spec, text, true)) return pRun->coverage;

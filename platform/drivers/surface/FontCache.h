@@ -69,6 +69,9 @@ public:
     int GetLineHeight(const FONT_SPEC& spec);
     // The width of text on one line in spec's font; 0 without a font.
     int TextWidth(const FONT_SPEC& spec, std::u16string_view text);
+    // Whether the font matched for spec draws cp with a glyph of its own; true when no
+    // font can be opened to ask.
+    bool HasGlyph(const FONT_SPEC& spec, char32_t cp);
     // Text on one line in spec's font, as coverage (CFontFace::Render); empty without a font.
     TEXT_COVERAGE Render(const FONT_SPEC& spec, std::u16string_view text);
 

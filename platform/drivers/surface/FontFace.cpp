@@ -215,3 +215,7 @@ TEXT_COVERAGE CFontFace::Render(const std::string& utf8) {
         m_pImpl->Draw(place, layout, coverage);
     return coverage;
 }
+
+bool CFontFace::HasGlyph(char32_t cp) const {
+    return Ft().FT_Get_Char_Index(m_pImpl->face, FT_ULong(cp)) != 0;
+}

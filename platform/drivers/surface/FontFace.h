@@ -38,6 +38,8 @@ public:
     int Height() const { return m_nHeight; }
     // The width of the line's box in pixels (0 for empty text).
     int TextWidth(const std::string& utf8);
+    // Whether the font has a glyph of its own for the code point (else it draws a box).
+    bool HasGlyph(char32_t cp) const;
     // The line rendered into its box; an empty box for empty text.
     TEXT_COVERAGE Render(const std::string& utf8);
 

@@ -21,8 +21,8 @@ template <typename TCall> bool Bind(void* pLibrary, const char* pszName, TCall& 
 bool BindFreeType(void* pLibrary, FREETYPE_CALLS& ft) {
     return BIND(ft, FT_Init_FreeType) && BIND(ft, FT_Done_FreeType) && BIND(ft, FT_New_Memory_Face) &&
            BIND(ft, FT_Done_Face) && BIND(ft, FT_Set_Charmap) && BIND(ft, FT_Set_Char_Size) &&
-           BIND(ft, FT_Select_Size) && BIND(ft, FT_Load_Glyph) && BIND(ft, FT_Render_Glyph) &&
-           BIND(ft, FT_MulFix);
+           BIND(ft, FT_Select_Size) && BIND(ft, FT_Load_Glyph) && BIND(ft, FT_Get_Char_Index) &&
+           BIND(ft, FT_Render_Glyph) && BIND(ft, FT_MulFix);
 }
 
 bool BindHarfBuzz(void* pLibrary, HARFBUZZ_CALLS& hb) {

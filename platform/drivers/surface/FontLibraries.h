@@ -28,6 +28,7 @@ struct FREETYPE_CALLS {
     decltype(&::FT_Set_Char_Size) FT_Set_Char_Size{nullptr};
     decltype(&::FT_Select_Size) FT_Select_Size{nullptr};
     decltype(&::FT_Load_Glyph) FT_Load_Glyph{nullptr};
+    decltype(&::FT_Get_Char_Index) FT_Get_Char_Index{nullptr};
     decltype(&::FT_Render_Glyph) FT_Render_Glyph{nullptr};
     decltype(&::FT_MulFix) FT_MulFix{nullptr};
 };

@@ -95,6 +95,10 @@ void CMemoryDisplay::SetScale(const DISPLAY_SCALE& scale) {
 
 FONT_METRICS CMemoryDisplay::GetFontMetrics(const FONT_SPEC& font) { return m_pImpl->fonts.GetMetrics(font); }
 
+bool CMemoryDisplay::CanDrawCharacter(const FONT_SPEC& font, char32_t cp) {
+    return m_pImpl->fonts.HasGlyph(font, cp);
+}
+
 int CMemoryDisplay::GetTextWidth(const FONT_SPEC& font, std::u16string_view text) {
     return m_pImpl->fonts.TextWidth(font, text);
 }

@@ -24,6 +24,7 @@ public:
     // Paints as for a screen of this density from now on (96 dpi until told).
     void SetScale(const DISPLAY_SCALE& scale);
     int GetTextWidth(const FONT_SPEC& font, std::u16string_view text) override;
+    bool CanDrawCharacter(const FONT_SPEC& font, char32_t cp) override;
     // A memory display has no input: returns nullopt at once.
     std::optional<INPUT_EVENT> WaitInput(std::uint64_t nDeadlineMs) override;
 
