@@ -17,8 +17,9 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -35,6 +36,25 @@ constexpr std::uint64_t SETTLE_MS = 2000;
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM};
 constexpr std::size_t MAX_PASTE_UNITS = 1 << 16;
 
+// Whatever ncurses writes to the screen is read off as it comes, as a terminal reads
+// it, so a screen drawn again and again never fills the terminal and blocks the writer.
+// How many reads that takes, and when the thread first runs, are the kernel's affair:
+// a plain POSIX thread whose code is kept out of the coverage.
+struct SCREEN_READER {
+    int fdMaster;
+    int fdStop;
+};
+
+__attribute__((no_sanitize("coverage"))) void* ReadScreen(void* pArgument) {
+    const auto [fdMaster, fdStop] = *static_cast<const SCREEN_READER*>(pArgument);
+    char buffer[4096];
+    for (;;) {
+        pollfd fds[2]{{fdMaster, POLLIN, 0}, {fdStop, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) continue;
+        if (fds[1].revents || read(fdMaster, buffer, sizeof buffer) <= 0) return nullptr;
+    }
+}
+
 // A pseudo-terminal with a dialog's surface on its screen, large enough to show it. One
 // at a time: ncurses drives one screen per process, as the program has.
 struct TERMINAL {
@@ -42,31 +62,34 @@ struct TERMINAL {
     int fdSlave{-1};
     int fdInput{-1}; // the driver's input: the terminal while it opens, then the pipe
     int fdSend{-1};  // the pipe's other end, where the input is written
+    int fdsStop[2]{-1, -1};
+    SCREEN_READER readerArgument{};
+    pthread_t reader{};
+    bool bReading{false};
     CTerminalDisplay display;
 
     ~TERMINAL() {
         display.Close();
-        for (int fd : {fdSend, fdInput, fdSlave, fdMaster})
+        if (bReading) {
+            if (write(fdsStop[1], "x", 1) != 1) std::abort();
+            pthread_join(reader, nullptr);
+        }
+        for (int fd : {fdSend, fdInput, fdSlave, fdMaster, fdsStop[0], fdsStop[1]})
             close(fd);
     }
 };
-
-// Whatever ncurses wrote to the screen, read off so its writes never fill the terminal.
-// How many reads that takes is the kernel's affair: kept out of the coverage.
-__attribute__((no_sanitize("coverage"))) void DrainScreen(int fdMaster) {
-    char buffer[4096];
-    while (read(fdMaster, buffer, sizeof buffer) > 0) {}
-}
 
 std::unique_ptr<TERMINAL> OpenTerminal(std::size_t nType) {
     auto pTerminal = std::make_unique<TERMINAL>();
     winsize size{50, 120, 0, 0};
     int fdsPipe[2]{-1, -1};
     if (openpty(&pTerminal->fdMaster, &pTerminal->fdSlave, nullptr, nullptr, &size) != 0 ||
-        pipe(fdsPipe) != 0)
+        pipe(fdsPipe) != 0 || pipe(pTerminal->fdsStop) != 0)
         std::abort();
-    fcntl(pTerminal->fdMaster, F_SETFL, O_NONBLOCK);
-    fcntl(pTerminal->fdSlave, F_SETFL, O_NONBLOCK);
+    pTerminal->readerArgument = SCREEN_READER{pTerminal->fdMaster, pTerminal->fdsStop[0]};
+    if (pthread_create(&pTerminal->reader, nullptr, ReadScreen, &pTerminal->readerArgument) != 0)
+        std::abort();
+    pTerminal->bReading = true;
     pTerminal->fdInput = dup(pTerminal->fdSlave);
     setenv("TERM", TERMINAL_TYPES[nType], 1);
     // The driver puts the terminal back on a crash, then passes the signal on; here the
@@ -83,7 +106,6 @@ std::unique_ptr<TERMINAL> OpenTerminal(std::size_t nType) {
     const SURFACE_ID surface = pTerminal->display.CreateSurface(u"Tonquil", 264, 312);
     pTerminal->display.ShowSurface(surface);
     pTerminal->display.Present(surface);
-    DrainScreen(pTerminal->fdMaster);
     return pTerminal;
 }
 
@@ -123,7 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const std::string strBytes(rest.begin(), rest.begin() + std::ptrdiff_t(std::min(rest.size(), MAX_BYTES)));
     if (write(terminal.fdSend, strBytes.data(), strBytes.size()) != ssize_t(strBytes.size())) std::abort();
     TakeEvents(terminal);
-    DrainScreen(terminal.fdMaster);
     // Every byte the terminal sent is read: none waits for a later key.
     if (Unread(terminal.fdInput) != 0) std::abort();
     if (terminal.display.GetClipboardText(MAX_PASTE_UNITS * 2).size() > MAX_PASTE_UNITS * 2) std::abort();
