@@ -7,13 +7,26 @@
 #include "platform/window/AccessObserver.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
 constexpr char MODULE_NAME[] = "/tonquil-atk.so";
+
+// The module lies in the helper folder: beside the help viewer, which is a helper itself,
+// and below the keypad's own folder.
+void* OpenModule() {
+    for (const std::string& strFolder : {ExecutableDir(), HelperDir()}) {
+        const std::string strModule = strFolder + MODULE_NAME;
+        if (access(strModule.c_str(), F_OK) == 0) return dlopen(strModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    return dlopen((HelperDir() + MODULE_NAME).c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 } // namespace
 
 bool AtkBridgeWantedHere() {
@@ -29,9 +42,8 @@ bool AtkBridgeWantedHere() {
 }
 
 bool InstallAtkBridge() {
-    const std::string strModule = HelperDir() + MODULE_NAME;
     // Kept open for the life of the process: the bridge's objects live there.
-    void* pModule = dlopen(strModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* pModule = OpenModule();
     if (!pModule) {
         std::fprintf(stderr, "tonquil: no screen reader support (%s)\n", dlerror());
         return false;
