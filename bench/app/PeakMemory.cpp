@@ -4,10 +4,12 @@
 //     app_peak_memory PROGRAM BASELINE
 //
 // Each program is started and watched from outside until it paints its first frame
-// (bench/ui/WatchedStart.h); it is then left running for
-// SETTLE_MS, long enough for the keypad's tone engine to have synthesised its waveforms
-// and opened the audio device, before its high-water mark is read from /proc and it is
-// ended.
+// (bench/ui/WatchedStart.h); it is then left running for SETTLE_MS, long enough for the
+// keypad's tone engine to have synthesised its waveforms and opened the audio device,
+// and for its fonts to have had their idle check, before its high-water mark is read
+// from /proc and it is ended. The two alternate, RUNS times each; each figure is printed
+// as its median, minimum and maximum.
+#include "bench/ui/Spread.h"
 #include "bench/ui/WatchedStart.h"
 
 #include <cstdio>
@@ -21,9 +23,10 @@
 
 namespace {
 
+constexpr int RUNS = 5;
 constexpr useconds_t SETTLE_MS = 1500;
-constexpr double GOAL_MB = 20.0;
-constexpr double KIB_PER_MB = 1024.0;
+constexpr double GOAL_MIB = 16.0;
+constexpr double KIB_PER_MIB = 1024.0;
 
 // VmHWM of a running process, in KiB.
 std::optional<long> PeakKiB(pid_t nPid) {
@@ -33,13 +36,14 @@ std::optional<long> PeakKiB(pid_t nPid) {
     return std::nullopt;
 }
 
-std::optional<long> MeasureOnce(const char* pszProgram) {
+std::optional<double> MeasureOnceMiB(const char* pszProgram) {
     const std::optional<WATCHED_START> child = StartWatched({pszProgram});
     if (!child) return std::nullopt;
     usleep(SETTLE_MS * 1000);
     const std::optional<long> nPeak = PeakKiB(child->nPid);
     StopWatched(child->nPid);
-    return nPeak;
+    if (!nPeak) return std::nullopt;
+    return *nPeak / KIB_PER_MIB;
 }
 
 } // namespace
@@ -49,12 +53,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: app_peak_memory PROGRAM BASELINE\n");
         return 2;
     }
-    const std::optional<long> nProgram = MeasureOnce(argv[1]), nBaseline = MeasureOnce(argv[2]);
-    if (!nProgram || !nBaseline) return 1;
-    const double dProgram = *nProgram / KIB_PER_MB, dBaseline = *nBaseline / KIB_PER_MB;
-    std::printf("peak memory (VmHWM) while running: %s %.1f MB, empty SDL window %.1f MB, ratio %.2f, "
-                "beyond the empty window %.1f MB (goal under %.0f MB: %s)\n",
-                argv[1], dProgram, dBaseline, dProgram / dBaseline, dProgram - dBaseline, GOAL_MB,
-                dProgram < GOAL_MB ? "met" : "missed");
+    std::vector<double> program, baseline;
+    for (int i = 0; i < RUNS; ++i) {
+        const std::optional<double> dProgram = MeasureOnceMiB(argv[1]), dBaseline = MeasureOnceMiB(argv[2]);
+        if (!dProgram || !dBaseline) return 1;
+        program.push_back(*dProgram);
+        baseline.push_back(*dBaseline);
+    }
+    const SPREAD peak = SpreadOf(program), base = SpreadOf(baseline);
+    std::printf("peak memory (VmHWM) while running, %d runs each: %s %s, empty SDL window %s, ratio %.2f, "
+                "beyond the empty window %.1f MiB (%s)\n",
+                RUNS, argv[1], Describe(peak, "MiB").c_str(), Describe(base, "MiB").c_str(),
+                peak.dMedian / base.dMedian, peak.dMedian - base.dMedian,
+                DescribeGoal(peak.dMedian, GOAL_MIB, " MiB", false).c_str());
     return 0;
 }

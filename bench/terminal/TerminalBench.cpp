@@ -1,13 +1,14 @@
 // The keypad in a terminal, measured on a pseudo-terminal of 80 x 24 with each figure
 // beside its baseline from the same run:
 //
-//     terminal_bench TONQUIL EMPTY_CURSES TPUT ECHO_CURSES XDOTOOL
+//     terminal_bench TONQUIL EMPTY_CURSES TPUT ECHO_CURSES XDOTOOL CURSES_WITH_SOUND
 //
 //   - start-up: from just before the spawn until the terminal has received the whole
 //     first screen (the keypad's status line is the last of it), against an ncurses
-//     program that shows only such a line (EMPTY_CURSES) and against tput clearing the
-//     screen; runs alternate and the medians are compared (goal: 1.5 times the empty
-//     program at most);
+//     program that shows only such a line (EMPTY_CURSES), against the same that then
+//     plays a tone through the programs' own sound path (CURSES_WITH_SOUND) and against
+//     tput clearing the screen; runs alternate and the medians are compared (goals: 1.5
+//     times the empty program at most, 1.2 times the one that plays a tone);
 //   - a key: from the write of one key to the first byte the program sends back, the
 //     keypad taking a digit or a Backspace, against an ncurses program that shows each
 //     key it reads (ECHO_CURSES); goal: twice the echo at most;
@@ -15,7 +16,8 @@
 //     tones while ten keys are replayed, in the terminal against the same in a window
 //     (the keys typed there with XDOTOOL); goal: no more than the window's;
 //   - idle: processor ticks (user + system) of the keypad left alone for 10 s (goal 0);
-//   - peak memory (VmHWM) of the keypad in the terminal against the same program in a
+//   - peak memory (VmHWM) of the keypad in the terminal once its tone engine has started
+//     (goal under 8 MiB), against the empty ncurses program and the same keypad in a
 //     window (DISPLAY names the X server, as under scripts/with-x-server).
 //
 // The programs run with no display in their environment and TERM=xterm-256color, their
@@ -61,6 +63,9 @@ constexpr int REPLAY_MARGIN_MS = 700;
 constexpr int TYPING_GAP_MS = 40; // keys a person types, each read on its own
 constexpr char CONTROL_R = 0x12;
 constexpr double START_GOAL = 1.5, KEY_GOAL = 2.0, REPLAY_GOAL = 1.0;
+constexpr double START_WITH_SOUND_GOAL = 1.2;
+constexpr double TERMINAL_PEAK_GOAL_MB = 8.0; // MiB, as every memory figure here
+constexpr int MEMORY_RUNS = 3;
 
 using CLOCK = std::chrono::steady_clock;
 
@@ -201,6 +206,16 @@ void PrintAgainst(const char* pszWhat, const char* pszUnit, const std::vector<do
                 dRatio <= dGoal ? "met" : "missed");
 }
 
+// The peak memory of program on a terminal once it has settled, in MiB.
+std::optional<double> SettledPeakMb(const std::string& strProgram) {
+    std::optional<RUNNING> running = StartOnTerminal({strProgram}, FULL_SCREEN_MARKER);
+    if (!running) return std::nullopt;
+    SleepMs(SETTLE_MS);
+    const double dMb = PeakMb(running->nPid);
+    Stop(*running);
+    return dMb;
+}
+
 // Reads whatever the program sends until it has been quiet for QUIET_MS.
 void DrainUntilQuiet(int fdMaster) {
     char buffer[8192];
@@ -302,22 +317,27 @@ long IdleTicks(RUNNING& running) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: terminal_bench TONQUIL EMPTY_CURSES TPUT ECHO_CURSES XDOTOOL\n");
+    if (argc != 7) {
+        std::fprintf(
+            stderr,
+            "usage: terminal_bench TONQUIL EMPTY_CURSES TPUT ECHO_CURSES XDOTOOL CURSES_WITH_SOUND\n");
         return 2;
     }
     const std::string strProgram = argv[1], strEmpty = argv[2], strTput = argv[3], strEcho = argv[4],
-                      strXdotool = argv[5];
-    std::vector<double> program, empty, tput, keypadKey, echoKey;
+                      strXdotool = argv[5], strSound = argv[6];
+    std::vector<double> program, empty, sound, tput, keypadKey, echoKey;
     for (int i = 0; i < RUNS; ++i) {
         std::optional<RUNNING> a = StartOnTerminal({strProgram}, FULL_SCREEN_MARKER);
         std::optional<RUNNING> b = StartOnTerminal({strEmpty}, FULL_SCREEN_MARKER);
+        std::optional<RUNNING> s = StartOnTerminal({strSound}, FULL_SCREEN_MARKER);
         std::optional<RUNNING> c = StartOnTerminal({strTput, "clear"}, "");
-        if (!a || !b || !c) return 1;
+        if (!a || !b || !s || !c) return 1;
         program.push_back(a->dFirstScreenMs);
         empty.push_back(b->dFirstScreenMs);
+        sound.push_back(s->dFirstScreenMs);
         tput.push_back(c->dFirstScreenMs);
         Stop(*b);
+        Stop(*s);
         waitpid(c->nPid, nullptr, 0);
         close(c->fdMaster);
         std::optional<RUNNING> echo = StartOnTerminal({strEcho}, FULL_SCREEN_MARKER);
@@ -340,6 +360,9 @@ int main(int argc, char** argv) {
     std::printf("start-up to the first full screen, %d runs: tput clear %s ms\n", RUNS, Spread(tput).c_str());
     PrintAgainst("start-up to the first full screen", "ms", program, "empty ncurses program", empty,
                  START_GOAL);
+    PrintAgainst("start-up to the first full screen", "ms", program,
+                 "empty ncurses program playing a tone through the same sound path", sound,
+                 START_WITH_SOUND_GOAL);
     PrintAgainst("a key to the first output byte", "ms", keypadKey, "ncurses echo", echoKey, KEY_GOAL);
 
     std::optional<RUNNING> idle = StartOnTerminal({strProgram}, FULL_SCREEN_MARKER);
@@ -350,6 +373,18 @@ int main(int argc, char** argv) {
     Stop(*idle);
     std::printf("idle for %d s in the terminal: %ld processor ticks (goal 0: %s)\n", IDLE_SECONDS, nTicks,
                 nTicks == 0 ? "met" : "missed");
+    std::vector<double> terminalPeak, emptyPeak;
+    for (int i = 0; i < MEMORY_RUNS; ++i) {
+        const std::optional<double> dKeypad = SettledPeakMb(strProgram), dEmpty = SettledPeakMb(strEmpty);
+        if (!dKeypad || !dEmpty) return 1;
+        terminalPeak.push_back(*dKeypad);
+        emptyPeak.push_back(*dEmpty);
+    }
+    std::printf("peak memory in the terminal (min/median/max MiB): keypad %s (goal < %.1f: %s), "
+                "empty ncurses program %s; ratio %.2f\n",
+                Spread(terminalPeak).c_str(), TERMINAL_PEAK_GOAL_MB,
+                Median(terminalPeak) < TERMINAL_PEAK_GOAL_MB ? "met" : "missed", Spread(emptyPeak).c_str(),
+                Median(terminalPeak) / Median(emptyPeak));
 
     if (!std::getenv("DISPLAY")) {
         std::printf("peak memory in the terminal: %.1f MB (no X server named: no windowed figure)\n",

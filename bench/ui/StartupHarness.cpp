@@ -7,7 +7,8 @@
 // from just before the spawn to the first pixels the X server sees put into one of its
 // windows, for the program and the baseline alike. Runs of the baseline
 // (ui_empty_window, beside this harness) and of the program alternate, so all see the
-// same machine; the medians are compared. The program runs three ways, by where its
+// same machine; each figure is printed as its median, minimum and maximum, and the
+// medians are compared. The program runs three ways, by where its
 // fonts' match cache is (a folder of the harness's own as XDG_CACHE_HOME):
 //   warm   the cache the first, unmeasured start wrote: every start after the first;
 //   cold   the cache file removed before each start: the first start after the fonts or
@@ -15,6 +16,7 @@
 //   none   a cache folder that cannot be made: fontconfig at every start.
 // Then one instance of the baseline and one of the program (warm) stay open and idle,
 // and the processor ticks each uses (user + system, from /proc/PID/stat) are counted.
+#include "bench/ui/Spread.h"
 #include "bench/ui/WatchedStart.h"
 
 #include <algorithm>
@@ -39,7 +41,6 @@ constexpr int DEFAULT_IDLE_SECONDS = 10;
 // replies, and the sound device it opened at start, which it releases after a second
 // of silence. An idle program is one that has been left alone.
 constexpr int SETTLE_MS = 2000;
-constexpr double START_UP_GOAL_RATIO = 1.3;
 constexpr int WARM_UP_MS = 5000;
 constexpr int POLL_MS = 10;
 constexpr const char* BASELINE_NAME = "ui_empty_window";
@@ -69,12 +70,6 @@ long CpuTicks(pid_t nPid) {
     return -1;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct START_UP {
     double dWallMs{0}; // spawn to first frame
     double dCpuMs{0};  // processor time of the whole run, ended right after its first frame
@@ -93,12 +88,15 @@ enum class FONT_CACHE { Warm, Cold, None };
 struct PROGRAM_MODE {
     FONT_CACHE cache;
     const char* pszLabel;
+    double dGoalRatio; // the most the start may take, times the empty window's
 };
 
+// The usual start, with the cache an earlier one wrote, is to be no slower than an empty
+// window; one without it (the first start, or a cache that cannot be kept) a little.
 constexpr PROGRAM_MODE MODES[] = {
-    {FONT_CACHE::Warm, "warm font cache"},
-    {FONT_CACHE::Cold, "cold font cache"},
-    {FONT_CACHE::None, "no font cache"},
+    {FONT_CACHE::Warm, "warm font cache", 1.0},
+    {FONT_CACHE::Cold, "cold font cache", 1.15},
+    {FONT_CACHE::None, "no font cache", 1.15},
 };
 
 // The harness's own folder, holding each mode's cache folder; removed at the end.
@@ -217,22 +215,22 @@ int main(int argc, char** argv) {
             runs[m].Add(*run);
         }
     }
-    const double dBase = Median(base.wall), dBaseCpu = Median(base.cpu);
-    std::printf("start-up to first frame, median of %d runs: empty SDL window %.1f ms\n", nRuns, dBase);
+    const SPREAD baseWall = SpreadOf(base.wall), baseCpu = SpreadOf(base.cpu);
+    std::printf("start-up to first frame, %d runs each: empty SDL window %s\n", nRuns,
+                Describe(baseWall, "ms").c_str());
     for (std::size_t m = 0; m < std::size(MODES); ++m) {
-        const double dRatio = Median(runs[m].wall) / dBase;
-        std::printf("  %s, %s: %.1f ms, ratio %.2f", name.c_str(), MODES[m].pszLabel, Median(runs[m].wall),
-                    dRatio);
-        // The goal is for the usual start, every one after the first.
-        if (MODES[m].cache == FONT_CACHE::Warm)
-            std::printf(" (goal at most %.1f: %s)", START_UP_GOAL_RATIO,
-                        dRatio <= START_UP_GOAL_RATIO ? "met" : "missed");
-        std::printf("\n");
+        const SPREAD wall = SpreadOf(runs[m].wall);
+        const double dRatio = wall.dMedian / baseWall.dMedian;
+        std::printf("  %s, %s: %s, ratio %.2f (%s)\n", name.c_str(), MODES[m].pszLabel,
+                    Describe(wall, "ms").c_str(), dRatio,
+                    DescribeGoal(dRatio, MODES[m].dGoalRatio, "").c_str());
     }
-    std::printf("processor time of those starts, median: empty SDL window %.1f ms\n", dBaseCpu);
-    for (std::size_t m = 0; m < std::size(MODES); ++m)
-        std::printf("  %s, %s: %.1f ms, ratio %.2f\n", name.c_str(), MODES[m].pszLabel, Median(runs[m].cpu),
-                    Median(runs[m].cpu) / dBaseCpu);
+    std::printf("processor time of those starts: empty SDL window %s\n", Describe(baseCpu, "ms").c_str());
+    for (std::size_t m = 0; m < std::size(MODES); ++m) {
+        const SPREAD cpu = SpreadOf(runs[m].cpu);
+        std::printf("  %s, %s: %s, ratio %.2f\n", name.c_str(), MODES[m].pszLabel,
+                    Describe(cpu, "ms").c_str(), cpu.dMedian / baseCpu.dMedian);
+    }
     std::fflush(stdout);
     if (nIdleSeconds == 0) return 0;
 
