@@ -565,6 +565,41 @@ TEST_F(FontCacheOverMatchCache, ALineTheCacheHoldsWrongIsDrawnRightOnceCheckedAn
     EXPECT_EQ(next.FontFilesOpened(), 0);
 }
 
+// The window's fonts check apart: the process that drew from the cache loads no font
+// library until it draws text the cache does not hold, which it draws right; the check's
+// process still rewrites what the cache held wrong.
+TEST_F(FontCacheOverMatchCache, ACheckMadeApartLoadsNothingHereAndStillRewritesAWrongLine) {
+    {
+        CFontCache cold;
+        cold.UseMatchCache(File());
+        Draw(cold);
+        cold.OnIdle();
+    }
+    EditAndResum(File(), [](std::string& s) {
+        const std::size_t nRun = s.find("\nrun Tahoma 16 400 96 5 ") + 1;
+        for (std::size_t i = s.rfind(' ', s.find('\n', nRun)) + 1; s[i] != '\n'; ++i)
+            s[i] = 'F';
+    });
+    CFontCache plain, apart;
+    apart.UseMatchCache(File());
+    apart.CheckApart();
+    const DRAWING expected = Draw(plain);
+    Draw(apart);
+    apart.OnIdle();
+    apart.WaitForCheckApart();
+    apart.OnIdle();
+    EXPECT_EQ(apart.FontconfigLookups(), 0);
+    EXPECT_EQ(apart.FontFilesOpened(), 0);
+    const std::u16string_view later = u"159D#";
+    EXPECT_EQ(apart.Render(DIALOG_FONT, later).alpha, plain.Render(DIALOG_FONT, later).alpha);
+    EXPECT_EQ(apart.TextWidth(DIALOG_FONT, later), plain.TextWidth(DIALOG_FONT, later));
+
+    CFontCache next;
+    next.UseMatchCache(File());
+    ExpectSame(Draw(next), expected);
+    EXPECT_EQ(next.FontFilesOpened(), 0);
+}
+
 // Only a file made to pass every check (this format, its checksum, its owner) can name
 // one: the start draws its text in fontconfig's font, in the measures given out first,
 // and the next start is right.

@@ -152,6 +152,7 @@ bool CSdlDisplay::CImpl::StartVideo() {
     bVideoReady = true;
     const DISPLAY_SCALE scale = ReadDesktopScale();
     fonts.UseMatchCache(CFontMatchCache::UserPath());
+    fonts.CheckApart();
     SetScale(scale);
     if (backend.bRenderer) nUnitPixels = scale.nPixels;
     pIcon = CreateProgramIcon();

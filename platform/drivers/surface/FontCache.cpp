@@ -6,7 +6,10 @@
 #include "platform/drivers/surface/FontconfigMatch.h"
 #include "platform/string/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +224,29 @@ void CFontCache::Check(const TEXT_RUN_KEY& key, CRun& run) {
 void CFontCache::OnIdle() {
     if (!m_pMatchCache) return;
     m_bIdle = true;
+    if (m_nCheckProcess > 0 && waitpid(m_nCheckProcess, nullptr, WNOHANG) != 0) m_nCheckProcess = 0;
+    // Once checked apart, this process checks again only when it has had to load the
+    // font libraries anyway, for text the cache did not hold; it then checks and saves
+    // as any process does.
+    if (m_bCheckedApart && !FontLibrariesLoaded()) return;
+    if (CheckedInAnotherProcess()) return;
+    const bool bChecked = CheckAll();
+    // What the cache depends on is looked at once fontconfig has answered, after the
+    // first frame; a configuration that now reads other files than the cache watches
+    // makes the cache stale too.
+    if ((bChecked || m_bUnsaved) && m_inputs.empty()) m_inputs = FontconfigInputs();
+    if (bChecked && m_inputs != m_pMatchCache->Watched()) m_bUnsaved = true;
+    if (m_bUnsaved) Save();
+}
+
+void CFontCache::WaitForCheckApart() {
+    if (m_nCheckProcess > 0) waitpid(m_nCheckProcess, nullptr, 0);
+    m_nCheckProcess = 0;
+}
+
+// Checks every font and line taken from the match cache and not checked yet; whether
+// there was one.
+bool CFontCache::CheckAll() {
     bool bChecked = false;
     for (auto& [key, entry] : m_entries) {
         if (!entry.bFromMatchCache || entry.bChecked) continue;
@@ -232,12 +258,29 @@ void CFontCache::OnIdle() {
         Check(key, run);
         bChecked = true;
     }
-    // What the cache depends on is looked at once fontconfig has answered, after the
-    // first frame; a configuration that now reads other files than the cache watches
-    // makes the cache stale too.
-    if ((bChecked || m_bUnsaved) && m_inputs.empty()) m_inputs = FontconfigInputs();
-    if (bChecked && m_inputs != m_pMatchCache->Watched()) m_bUnsaved = true;
-    if (m_bUnsaved) Save();
+    return bChecked;
+}
+
+// The check in a child, which makes it and ends (reaped at a later idle moment); only
+// when the font libraries are not loaded here yet and there is something to check,
+// since otherwise checking here costs nothing more. False when the check is this
+// process's to make, a fork that fails included.
+bool CFontCache::CheckedInAnotherProcess() {
+    if (!m_bCheckApart || m_bCheckedApart || FontLibrariesLoaded() || m_bUnsaved) return false;
+    const bool bAnyToCheck = std::any_of(m_entries.begin(), m_entries.end(), [](const auto& item) {
+        return item.second.bFromMatchCache && !item.second.bChecked;
+    });
+    if (!bAnyToCheck) return false;
+    const pid_t nChild = fork();
+    if (nChild < 0) return false;
+    if (nChild == 0) {
+        m_bCheckApart = false;
+        OnIdle();
+        _exit(0); // nothing else of this process's (its stdio, its display) is touched
+    }
+    m_nCheckProcess = nChild;
+    m_bCheckedApart = true;
+    return true;
 }
 
 // Once per change: a folder that cannot be written is not tried again at every idle

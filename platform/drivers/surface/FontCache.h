@@ -54,6 +54,14 @@ public:
     // taken from the match cache against fontconfig and FreeType, once, and saves what
     // they gave that the cache did not hold. Costs nothing once done.
     void OnIdle();
+    // From now on, a check that would be the first use of fontconfig, FreeType and
+    // HarfBuzz in this process (a start whose first frame came whole from the match
+    // cache) runs in a short-lived process of its own, which rewrites the cache where it
+    // is wrong: the three and what they load, about 3 MiB, stay out of this one until
+    // it draws text the cache does not hold, and then checks again itself.
+    void CheckApart() { m_bCheckApart = true; }
+    // Waits for a check made apart to end, if one is running.
+    void WaitForCheckApart();
     // How many fonts fontconfig has resolved, and how many font files have been opened,
     // for this cache (none, before the first OnIdle, when the match cache held it all).
     int FontconfigLookups() const { return m_nFontconfigLookups; }
@@ -111,6 +119,9 @@ private:
     const TEXT_RUN* RecordedRun(const FONT_SPEC& spec, std::u16string_view text, bool bDrawn);
     void Check(const FONT_MATCH_KEY& key, CEntry& entry);
     void Check(const TEXT_RUN_KEY& key, CRun& run);
+    bool CheckAll();
+    bool CheckedInAnotherProcess();
+    bool FontLibrariesLoaded() const { return m_bLibraryTried || m_nFontconfigLookups > 0; }
     void Save();
 
     FT_Library m_library{nullptr};
@@ -120,6 +131,9 @@ private:
     std::unique_ptr<CFontMatchCache> m_pMatchCache;
     std::map<TEXT_RUN_KEY, CRun> m_runs; // the lines drawn before the first OnIdle
     bool m_bIdle{false};
+    bool m_bCheckApart{false};
+    bool m_bCheckedApart{false};
+    int m_nCheckProcess{0};             // the process making the check apart, until it is reaped
     std::vector<WATCHED_PATH> m_inputs; // what fontconfig's answers came from
     bool m_bUnsaved{false};
     int m_nFontconfigLookups{0};
