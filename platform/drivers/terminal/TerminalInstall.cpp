@@ -21,6 +21,14 @@ bool InstallTerminalDisplay() {
         return false;
     }
     TERMINAL_OPTIONS options;
+    // The escape delay a person has set for curses programs, in milliseconds.
+    constexpr long MAX_ESCAPE_DELAY_MS = 10000;
+    if (const char* pszDelay = std::getenv("ESCDELAY")) {
+        char* pEnd = nullptr;
+        const long nDelay = std::strtol(pszDelay, &pEnd, 10);
+        if (pEnd != pszDelay && *pEnd == '\0' && nDelay >= 0 && nDelay <= MAX_ESCAPE_DELAY_MS)
+            options.nEscapeDelayMs = static_cast<int>(nDelay);
+    }
     const char* pszPlain = std::getenv("TONQUIL_PLAIN");
     options.bPlain = pszPlain && *pszPlain && std::string_view(pszPlain) != "0";
     if (!s_display.Open(STDIN_FILENO, STDOUT_FILENO, options)) {
