@@ -8,6 +8,7 @@
 #include "platform/window/Shortcuts.h"
 #include "platform/window/WindowSystem.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct BAR_STATE {
     const char16_t* const* ppTips{nullptr};
     std::vector<UINT> commands;
     bool bAdded{false}; // on the bridge's tree: a bar with no buttons is left off it
+    int nFocused{-1};   // the button the keyboard is on while the bar has the focus
 };
 
 // The display's text as last announced, and whether a change waits for the idle moment.
@@ -161,6 +163,8 @@ ACCESS_NODE ItemNodeOf(const WINDOW_RECORD& bar, const BAR_STATE& state, int nIt
         node.rect = OffsetRect(rcItem, bar.rect.left, bar.rect.top);
     node.bEnabled = bar.IsEnabled();
     node.bShowing = bar.IsVisible() && pTop && pTop->IsVisible();
+    node.bFocusable = true;
+    node.bFocused = pTop && pTop->hFocus == bar.hWnd && state.nFocused == nItem && IsActive(*pTop);
     return node;
 }
 
@@ -299,20 +303,51 @@ void CAccessObserver::OnActivated(HWND hWnd) {
     if (pTop->hFocus) OnFocus(pTop->hFocus);
 }
 
+// The command bar's focus is on one of its buttons.
 void CAccessObserver::OnFocus(HWND hWnd) {
     const WINDOW_RECORD* pWindow = GetWindowSystem().Find(hWnd);
-    if (IsExported(pWindow)) GetAccessBridge().OnFocus(AccessWindowID(hWnd));
+    if (!IsExported(pWindow)) return;
+    if (auto it = g_bars.find(hWnd); it != g_bars.end() && it->second.nFocused >= 0) {
+        GetAccessBridge().OnFocus(AccessItemID(hWnd, it->second.nFocused));
+        return;
+    }
+    GetAccessBridge().OnFocus(AccessWindowID(hWnd));
 }
 
-void CAccessObserver::OnMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+// Tab and Shift+Tab walk the bar's buttons (TB_MOVEFOCUS) as the bar itself does: from
+// the first or the last when the focus comes to the bar, else one on, until they run
+// out and the focus leaves it.
+void CAccessObserver::OnBarFocusMoved(HWND hBar, bool bBackward, bool bMoved) {
+    auto it = g_bars.find(hBar);
+    const WINDOW_RECORD* pTop = GetWindowSystem().TopLevelOf(hBar);
+    if (it == g_bars.end() || !pTop) return;
+    BAR_STATE& state = it->second;
+    const int nCount = int(state.commands.size());
+    const bool bHadFocus = pTop->hFocus == hBar && state.nFocused >= 0;
+    if (!bMoved || nCount == 0) {
+        state.nFocused = -1;
+        return;
+    }
+    state.nFocused = bHadFocus ? state.nFocused + (bBackward ? -1 : 1) : (bBackward ? nCount - 1 : 0);
+    state.nFocused = std::clamp(state.nFocused, 0, nCount - 1);
+    // Within the bar the window's focus stays where it is: the button's focus is news.
+    if (bHadFocus) OnFocus(hBar);
+}
+
+void CAccessObserver::OnMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT lResult) {
     CWindowSystem& windows = GetWindowSystem();
     const WINDOW_RECORD* pWindow = windows.Find(hWnd);
     if (!pWindow) return;
+    if (nMessage == TB_MOVEFOCUS) {
+        OnBarFocusMoved(hWnd, wParam != 0, lResult != 0);
+        return;
+    }
     if (pWindow->windowClass == WINDOW_CLASS::CommandBar &&
         (nMessage == TB_LOADRESOURCE || nMessage == TB_SETTOOLTIPS)) {
         if (IsExported(pWindow)) RemoveBar(hWnd);
         BAR_STATE& state = g_bars[hWnd];
         if (nMessage == TB_LOADRESOURCE) {
+            state.nFocused = -1;
             state.wResource = static_cast<WORD>(wParam);
             state.commands = BarCommands(state.wResource);
         } else {

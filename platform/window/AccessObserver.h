@@ -30,12 +30,14 @@ public:
     void OnShown(HWND hWnd);
     void OnActivated(HWND hWnd);
     void OnFocus(HWND hWnd);
-    // After hWnd handled nMessage: a tool bar's buttons or a press may follow from it.
-    void OnMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // After hWnd handled nMessage with lResult: a tool bar's buttons, the focus among
+    // them, or a press may follow from it.
+    void OnMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT lResult);
     // The program is idle: changes held back are announced now.
     void OnIdle();
 
     bool Press(ACCESS_ID id) override;
+    void OnBarFocusMoved(HWND hBar, bool bBackward, bool bMoved);
     bool Focus(ACCESS_ID id) override;
     POINT ScreenOrigin(ACCESS_ID top) override;
 };

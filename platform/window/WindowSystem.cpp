@@ -161,9 +161,11 @@ LRESULT CWindowSystem::Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
     CWindowTarget* pTarget = pWindow->pTarget ? pWindow->pTarget : pWindow->pLastingTarget.get();
     const LRESULT lResult = pTarget ? pTarget->DeliverMessage(nMessage, wParam, lParam)
                                     : CallClassProc(hWnd, nMessage, wParam, lParam);
-    // What a screen reader hears of: presses, and a command bar's buttons as they are set.
-    if (nMessage == WM_COMMAND || nMessage == TB_LOADRESOURCE || nMessage == TB_SETTOOLTIPS)
-        GetAccessObserver().OnMessage(hWnd, nMessage, wParam, lParam);
+    // What a screen reader hears of: presses, a command bar's buttons as they are set,
+    // and the focus among them.
+    if (nMessage == WM_COMMAND || nMessage == TB_LOADRESOURCE || nMessage == TB_SETTOOLTIPS ||
+        nMessage == TB_MOVEFOCUS)
+        GetAccessObserver().OnMessage(hWnd, nMessage, wParam, lParam, lResult);
     return lResult;
 }
 

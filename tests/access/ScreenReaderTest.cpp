@@ -102,15 +102,27 @@ TEST_F(CScreenReaderTest, TheDisplaysChangesAreAnnouncedOncePerChangeAndOncePerR
     ExpectTornDown();
 }
 
-TEST_F(CScreenReaderTest, TabMovesTheFocusAlongTheKeys) {
+TEST_F(CScreenReaderTest, TabMovesTheFocusAlongTheKeysAndTheCommandBarsButtons) {
+    bool bFocusedMarked = false;
     Display().Key(VK_TAB);
     Display().Key(VK_TAB);
     Display().Key(VK_TAB, true);
+    Display().Call([&] { m_access.ClearLogs(); });
+    // Back past the first key to the command bar's last button, along it, and out again.
+    Display().Key(VK_TAB, true);
+    Display().Key(VK_TAB, true);
+    Display().Key(VK_TAB, true);
+    Display().Call([&] {
+        const ACCESS_NODE* pButton = m_access.FindNamed(ACCESS_ROLE::PushButton, u"Replay");
+        bFocusedMarked = pButton && pButton->bFocused;
+    });
+    Display().Key(VK_TAB);
+    Display().Key(VK_TAB);
+    Display().Key(VK_TAB);
     Run();
 
-    ASSERT_GE(m_access.Focuses().size(), 3u);
-    const std::vector<std::string> last(m_access.Focuses().end() - 3, m_access.Focuses().end());
-    EXPECT_THAT(last, ElementsAre("2", "3", "2"));
+    EXPECT_THAT(m_access.Focuses(), ElementsAre("1", "Fast Replay", "Replay", "Fast Replay", "1", "2"));
+    EXPECT_TRUE(bFocusedMarked);
 }
 
 TEST_F(CScreenReaderTest, TheAboutBoxIsAModalDialogOfItsTextAndIconGoneWhenClosed) {
