@@ -18,13 +18,16 @@ constexpr const char* NO_DEVICE_NOTICE = "tonquil: no sound output device found;
 void CSdlAudioService::Shutdown() {
     CLock lock(m_mutex);
     if (!m_sdlThread.joinable()) return;
+    // An SDL thread caught in the server is not waited for at all, nor one that has to
+    // close a stream the server is not serving yet: SDL closes it only once the server
+    // asks it for sound again, which may be seconds away.
+    const bool bNoWait = m_bWaitedOut || HasUnservedStream();
     m_bQuit = true;
     m_cvSdl.notify_one();
     m_cvWatch.notify_one();
-    // An SDL thread caught in the server is not waited for at all.
-    const bool bFinished = m_bWaitedOut ? m_bSdlFinished
-                                        : m_cvDone.wait_until(lock, CSteady::now() + SERVER_WAIT,
-                                                              [this] { return m_bSdlFinished; });
+    const bool bFinished =
+        bNoWait ? m_bSdlFinished
+                : m_cvDone.wait_until(lock, CSteady::now() + SERVER_WAIT, [this] { return m_bSdlFinished; });
     lock.unlock();
     // The watch thread never waits on the server.
     m_watchThread.join();
@@ -32,6 +35,25 @@ void CSdlAudioService::Shutdown() {
         m_sdlThread.join();
     else
         m_sdlThread.detach(); // it holds this object for as long as it runs
+}
+
+// A stream with an SDL device that the server has not served yet.
+bool CSdlAudioService::IsUnserved(const CSdlStream& stream) {
+    if (stream.Id() == 0) return false; // no SDL device to close
+    CStreamLock queue(stream);
+    return !stream.IsSteady();
+}
+
+// The SDL thread has, or is about to have, an SDL device to close that the server has
+// not served yet.
+bool CSdlAudioService::HasUnservedStream() {
+    if (m_bClosingUnserved) return true;
+    for (auto& [nHandle, pDevice] : m_devices) {
+        if (pDevice->pOpening && !pDevice->bWantStream) return true; // being opened now
+        if (pDevice->pStream && IsUnserved(*pDevice->pStream)) return true;
+    }
+    return std::any_of(m_retired.begin(), m_retired.end(),
+                       [](const std::unique_ptr<CSdlStream>& pStream) { return IsUnserved(*pStream); });
 }
 
 UINT CSdlAudioService::CountDevices() {
@@ -337,9 +359,11 @@ bool CSdlAudioService::CloseRetired(CLock& lock) {
     if (m_retired.empty()) return false;
     std::unique_ptr<CSdlStream> pStream = std::move(m_retired.back());
     m_retired.pop_back();
+    m_bClosingUnserved = IsUnserved(*pStream);
     lock.unlock();
     pStream->Close();
     lock.lock();
+    m_bClosingUnserved = false;
     EndWait();
     return true;
 }

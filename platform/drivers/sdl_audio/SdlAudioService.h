@@ -103,6 +103,8 @@ private:
 
     // The caller's side.
     void StartThreads();
+    bool HasUnservedStream();
+    static bool IsUnserved(const CSdlStream& stream);
     DEVICE* Find(HWAVEOUT hwo);
     int KnownDeviceCount(CLock& lock);
     template <typename DONE> bool WaitForService(CLock& lock, DONE isDone);
@@ -142,7 +144,8 @@ private:
     std::uintptr_t m_nNextHandle{1};
     int m_nSdlDevices{0};
     bool m_bCountWanted{false};
-    bool m_bWaitedOut{false}; // a caller stopped waiting; the SDL thread is not back yet
+    bool m_bWaitedOut{false};       // a caller stopped waiting; the SDL thread is not back yet
+    bool m_bClosingUnserved{false}; // the SDL thread closes a stream the server did not serve
     bool m_bQuit{false};
     bool m_bSdlFinished{false};
     bool m_bToldSilent{false};
