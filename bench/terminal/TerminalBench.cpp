@@ -17,8 +17,9 @@
 //     (the keys typed there with XDOTOOL); goal: no more than the window's;
 //   - idle: processor ticks (user + system) of the keypad left alone for 10 s (goal 0);
 //   - peak memory (VmHWM) of the keypad in the terminal once its tone engine has started
-//     (goal under 8 MiB), against the empty ncurses program and the same keypad in a
-//     window (DISPLAY names the X server, as under scripts/with-x-server).
+//     (goal under 8 MiB), against the empty ncurses program, the same once it has played
+//     its tone, and the same keypad in a window (DISPLAY names the X server, as under
+//     scripts/with-x-server).
 //
 // The programs run with no display in their environment and TERM=xterm-256color, their
 // output read as it comes, as a terminal would.
@@ -373,18 +374,22 @@ int main(int argc, char** argv) {
     Stop(*idle);
     std::printf("idle for %d s in the terminal: %ld processor ticks (goal 0: %s)\n", IDLE_SECONDS, nTicks,
                 nTicks == 0 ? "met" : "missed");
-    std::vector<double> terminalPeak, emptyPeak;
+    std::vector<double> terminalPeak, emptyPeak, soundPeak;
     for (int i = 0; i < MEMORY_RUNS; ++i) {
-        const std::optional<double> dKeypad = SettledPeakMb(strProgram), dEmpty = SettledPeakMb(strEmpty);
-        if (!dKeypad || !dEmpty) return 1;
+        const std::optional<double> dKeypad = SettledPeakMb(strProgram), dEmpty = SettledPeakMb(strEmpty),
+                                    dSound = SettledPeakMb(strSound);
+        if (!dKeypad || !dEmpty || !dSound) return 1;
         terminalPeak.push_back(*dKeypad);
         emptyPeak.push_back(*dEmpty);
+        soundPeak.push_back(*dSound);
     }
     std::printf("peak memory in the terminal (min/median/max MiB): keypad %s (goal < %.1f: %s), "
-                "empty ncurses program %s; ratio %.2f\n",
+                "empty ncurses program %s, ratio %.2f; the same playing a tone through the same sound "
+                "path %s, ratio %.2f\n",
                 Spread(terminalPeak).c_str(), TERMINAL_PEAK_GOAL_MB,
                 Median(terminalPeak) < TERMINAL_PEAK_GOAL_MB ? "met" : "missed", Spread(emptyPeak).c_str(),
-                Median(terminalPeak) / Median(emptyPeak));
+                Median(terminalPeak) / Median(emptyPeak), Spread(soundPeak).c_str(),
+                Median(terminalPeak) / Median(soundPeak));
 
     if (!std::getenv("DISPLAY")) {
         std::printf("peak memory in the terminal: %.1f MB (no X server named: no windowed figure)\n",
