@@ -2,6 +2,7 @@
 #include "platform/drivers/sdl_audio/SdlAudioService.h"
 
 #include "platform/audio/WaveOutRules.h"
+#include "platform/drivers/sdl_audio/ResourceShortage.h"
 #include "platform/drivers/sdl_audio/ServerBuffer.h"
 
 #include <algorithm>
@@ -259,10 +260,15 @@ void CSdlAudioService::Deliver(DEVICE& device) {
     device.unreported.clear();
 }
 
+// Once. A process at its descriptor or address-space limit cannot reach a server that
+// is there: the notice names the shortage, not the server.
 void CSdlAudioService::TellSilent() {
     if (m_bToldSilent) return;
     m_bToldSilent = true;
-    std::fputs(SILENT_NOTICE, stderr);
+    if (const char* pszShortage = ResourceShortage())
+        std::fprintf(stderr, "tonquil: cannot reach the sound server: %s; tones are silent\n", pszShortage);
+    else
+        std::fputs(SILENT_NOTICE, stderr);
 }
 
 // ---- The watch thread --------------------------------------------------------------
