@@ -10,4 +10,6 @@ CAccessBridge* g_pInstalledBridge = nullptr;
 
 CAccessBridge& GetAccessBridge() { return g_pInstalledBridge ? *g_pInstalledBridge : g_nullBridge; }
 
+bool IsAccessBridgeInstalled() { return g_pInstalledBridge != nullptr; }
+
 CAccessBridge* SetAccessBridge(CAccessBridge* pBridge) { return std::exchange(g_pInstalledBridge, pBridge); }

@@ -122,5 +122,8 @@ public:
 
 // The installed bridge, or the null bridge when none is.
 CAccessBridge& GetAccessBridge();
+// Whether a bridge is installed: with none, nobody listens and what the bridge would be
+// told need not be worked out.
+bool IsAccessBridgeInstalled();
 CAccessBridge* SetAccessBridge(CAccessBridge* pBridge);
 using CScopedAccessBridge = CScopedDriver<CAccessBridge, SetAccessBridge>;

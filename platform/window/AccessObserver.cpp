@@ -262,6 +262,9 @@ void CAccessObserver::OnDestroying(HWND hWnd) {
 }
 
 void CAccessObserver::OnTextSet(HWND hWnd) {
+    // Every typed key sets the display's whole text: with nobody listening its node is
+    // not built at all, so a key costs the same however long the sequence.
+    if (!IsAccessBridgeInstalled()) return;
     const WINDOW_RECORD* pWindow = GetWindowSystem().Find(hWnd);
     if (!IsExported(pWindow) || !IsAdded(*pWindow)) return;
     GetAccessBridge().OnChanged(NodeOf(*pWindow));
