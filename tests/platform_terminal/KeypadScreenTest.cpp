@@ -3,6 +3,7 @@
 #include "tests/platform_terminal/TerminalFixture.h"
 
 #include <csignal>
+#include <cstring>
 #include <ostream>
 #include <sys/ioctl.h>
 
@@ -157,6 +158,33 @@ TEST_F(CTerminalPlainTest, PictureIsThePlainGolden) {
     RunKeypad();
     EXPECT_EQ(screen, Golden("keypad-plain.txt"));
 }
+
+struct WORD_CASE {
+    const char* pszWord;
+    int nLastCol; // the word's last letter on the screen
+};
+
+class CTerminalPlainWordTest : public CTerminalPlainTest, public ::testing::WithParamInterface<WORD_CASE> {};
+
+// A word is its button's to its last letter, though it runs past the picture it stands
+// for: a press there holds that button down, which shows on the word's first letter.
+TEST_P(CTerminalPlainWordTest, WordIsItsButtons) {
+    const int nFirstCol = GetParam().nLastCol + 1 - static_cast<int>(std::strlen(GetParam().pszWord));
+    attr_t before = 0, held = 0;
+    Step([&] { before = AttributesAt(nFirstCol, BAR_ROW); });
+    TypeStep("\033[<0;" + std::to_string(GetParam().nLastCol + 1) + ";" + std::to_string(BAR_ROW + 1) + "M");
+    Step([&] { held = AttributesAt(nFirstCol, BAR_ROW); });
+    RunKeypad();
+    EXPECT_NE(held, before) << "a press on the word's last letter left its button as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandBar, CTerminalPlainWordTest,
+                         ::testing::Values(WORD_CASE{"About", KEYPAD_COL + 4},
+                                           WORD_CASE{"Clear", KEYPAD_COL + 11},
+                                           WORD_CASE{"Slow", KEYPAD_COL + 17},
+                                           WORD_CASE{"Replay", KEYPAD_COL + 24},
+                                           WORD_CASE{"Fast", KEYPAD_COL + 29}),
+                         [](const auto& info) { return std::string(info.param.pszWord); });
 
 TEST_F(CTerminalTest, ReplayShowsEachKeyBracketedAsItSounds) {
     std::vector<std::string> shown;

@@ -9,6 +9,7 @@
 #include "platform/base/Types.h"
 #include "platform/window/Painter.h"
 
+#include <optional>
 #include <vector>
 
 namespace CellLine {
@@ -58,13 +59,25 @@ public:
     CELL& At(int nCol, int nRow) { return m_cells[Index(nCol, nRow)]; }
     const CELL& At(int nCol, int nRow) const { return m_cells[Index(nCol, nRow)]; }
 
+    // Text that stands for a picture but runs past it (a command-bar button's word): a
+    // press on any of its cells is a press on the picture, at the pixel given. A new
+    // link replaces those it overlaps.
+    void Link(int nRow, int nFirstCol, int nEndCol, POINT target);
+    // The pixel a press on the cell goes to, where the cell is linked.
+    std::optional<POINT> LinkAt(int nCol, int nRow) const;
+
 private:
     std::size_t Index(int nCol, int nRow) const {
         return static_cast<std::size_t>(nRow) * static_cast<std::size_t>(m_nCols) +
                static_cast<std::size_t>(nCol);
     }
 
+    struct LINK {
+        int nRow, nFirstCol, nEndCol;
+        POINT target;
+    };
     std::vector<CELL> m_cells;
+    std::vector<LINK> m_links;
     int m_nCols{0};
     int m_nRows{0};
 };

@@ -294,6 +294,9 @@ void CCellPainter::Words(const RECT& rcPicture, std::u16string_view words) {
     while (IsWord(nFirst - 1))
         ++nFirst;
     TextLine(nRow, CELL_RANGE{nFirst, nFirst + nLength}, words, false, Colors::Text);
+    // The word is wider than its picture: a press on any of its letters presses it.
+    m_pGrid->Link(nRow, nFirst, nFirst + nLength,
+                  POINT{LONG(nTwiceMiddle / 2), LONG((LONG(rcPicture.top) + rcPicture.bottom) / 2)});
 }
 
 // Any other bitmap: two samples per cell it covers, drawn as half blocks.

@@ -231,8 +231,14 @@ bool CTerminalDisplay::CImpl::TakePaste(const TERMINAL_KEY& key, bool* pEnded) {
 void CTerminalDisplay::CImpl::TakeMouse(const TERMINAL_KEY& key) {
     if (places.empty() || bTooSmall) return;
     const SURFACE_PLACE& top = places.back();
-    const int x = CellScale::CentreOf(COLUMN_RATIO, key.nCol - top.nCol);
-    const int y = CellScale::CentreOf(ROW_RATIO, key.nRow - top.nRow);
+    int x = CellScale::CentreOf(COLUMN_RATIO, key.nCol - top.nCol);
+    int y = CellScale::CentreOf(ROW_RATIO, key.nRow - top.nRow);
+    if (const SURFACE_RECORD* pRecord = Find(top.id))
+        if (const std::optional<POINT> target =
+                pRecord->cells.LinkAt(key.nCol - top.nCol, key.nRow - top.nRow)) {
+            x = target->x;
+            y = target->y;
+        }
     auto Add = [&](INPUT_KIND kind) { pending.push_back(INPUT_EVENT{kind, top.id, x, y, 0, false}); };
     switch (key.kind) {
     case TERMINAL_KEY_KIND::MousePress:
