@@ -32,6 +32,9 @@ constexpr MMRESULT WAVERR_UNPREPARED = 34;
 
 // The message a callback receives for a buffer that played out or was cut.
 constexpr UINT WOM_DONE = 0x3BD;
+// WOM_DONE's dwParam2 for a buffer the service could not play: its sound output went
+// away or stopped answering. Otherwise it is 0.
+constexpr DWORD_PTR WOM_DONE_DROPPED = 1;
 
 // waveOutOpen's flags: how completions are reported.
 constexpr DWORD CALLBACK_FUNCTION = 0x00030000;

@@ -155,9 +155,10 @@ TEST_F(PlayTimelineTest, RetiringHandsBackEveryWriteAndDropsWhatWaits) {
     m_timeline.Enqueue(&one.hdr, m_t0 + 185ms); // the same key again: done twice
     m_timeline.CutAll(m_t0 + 345ms);
     m_timeline.Enqueue(&two.hdr, m_t0 + 370ms);
-    std::vector<WAVEHDR*> done;
+    std::vector<DONE_BUFFER> done;
     m_timeline.Retire(done);
-    EXPECT_EQ(done, (std::vector<WAVEHDR*>{&one.hdr, &one.hdr, &two.hdr}));
+    // The cut ones were meant to stop; the queued one was never played.
+    EXPECT_EQ(done, (std::vector<DONE_BUFFER>{{&one.hdr, false}, {&one.hdr, false}, {&two.hdr, true}}));
     EXPECT_EQ(two.hdr.dwFlags, WHDR_PREPARED | WHDR_DONE);
     EXPECT_FALSE(m_timeline.HasWork());
     Serve(100ms);

@@ -9,10 +9,15 @@
 // PROBE_DEADLINE: a server that is absent says so at once, one that hangs is waited for
 // no longer. It then keeps BUFFER_COUNT buffers of BUFFER_MS queued, refilling each as the
 // device reports it done, and after the last sample a little silence, so the server has
-// played the end of the last tone before the device is closed.
+// played the end of the last tone before the device is closed. It ends once every
+// buffer is done. A buffer the driver could not play (its server never served the
+// stream within the driver's few seconds, or stopped answering while it played) ends it
+// at once: what it has not played is not played.
 //
-// It prints nothing: the exit status tells tonquil-render which message to give.
+// It prints nothing, and lets nothing it runs print: the exit status tells
+// tonquil-render which message to give.
 //     0 played   1 the device failed   2 bad arguments   3 no sound output answers
+//     4 the sound server stopped answering while it played
 #include "platform/audio/WaveOut.h"
 #include "platform/drivers/sdl_audio/SoundOutputProbe.h"
 #include "platform/entry/DriverTables.h"
@@ -32,6 +37,7 @@ constexpr int EXIT_PLAYED = 0;
 constexpr int EXIT_DEVICE_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_NO_OUTPUT = 3;
+constexpr int EXIT_STOPPED = 4;
 constexpr int MIN_RATE = 8000;
 constexpr int MAX_RATE = 192000;
 constexpr int BUFFER_COUNT = 8;
@@ -42,11 +48,18 @@ constexpr int TAIL_MS = 100;
 constexpr auto PROBE_DEADLINE = std::chrono::seconds(2);
 constexpr DWORD CLOSE_RETRY_MS = 10;
 
-// Buffers the device has reported done; written on the device's thread.
+// Buffers the device has reported done, and whether it played one and dropped one;
+// written on the device's thread.
 std::atomic<unsigned> g_nDone{0};
+std::atomic<bool> g_bAnyPlayed{false};
+std::atomic<bool> g_bAnyDropped{false};
 
-void OnWaveOut(HWAVEOUT, UINT uMsg, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+void OnWaveOut(HWAVEOUT, UINT uMsg, DWORD_PTR, DWORD_PTR, DWORD_PTR dwParam2) {
     if (uMsg != WOM_DONE) return;
+    if (dwParam2 == WOM_DONE_DROPPED)
+        g_bAnyDropped.store(true, std::memory_order_relaxed);
+    else
+        g_bAnyPlayed.store(true, std::memory_order_relaxed);
     g_nDone.fetch_add(1, std::memory_order_release);
     g_nDone.notify_one();
 }
@@ -99,7 +112,8 @@ void FromLittleEndian(short* pSamples, std::size_t nSamples) {
     }
 }
 
-// Plays standard input, then the tail of silence; false if the device refused a buffer.
+// Plays standard input, then the tail of silence, until a buffer is dropped; false if
+// the device refused a buffer.
 bool PlayInput(HWAVEOUT hwo, int nRate) {
     const std::size_t nBufferSamples = static_cast<std::size_t>(nRate) * BUFFER_MS / 1000;
     std::vector<short> samples(nBufferSamples * BUFFER_COUNT);
@@ -113,8 +127,9 @@ bool PlayInput(HWAVEOUT hwo, int nRate) {
     bool bInput = true;
     bool bPlayed = true;
     unsigned nWritten = 0;
-    while (bPlayed && (bInput || nTailLeft > 0)) {
+    while (bPlayed && (bInput || nTailLeft > 0) && !g_bAnyDropped.load(std::memory_order_relaxed)) {
         if (nWritten >= BUFFER_COUNT) WaitDone(nWritten - BUFFER_COUNT + 1);
+        if (g_bAnyDropped.load(std::memory_order_relaxed)) break;
         WAVEHDR& hdr = headers[nWritten % BUFFER_COUNT];
         short* pSamples = reinterpret_cast<short*>(hdr.lpData);
         std::size_t nSamples = 0;
@@ -140,6 +155,9 @@ bool PlayInput(HWAVEOUT hwo, int nRate) {
 int main(int argc, char** argv) {
     const int nRate = ParseRate(argc, argv);
     if (nRate == 0) return EXIT_USAGE;
+    // What the audio driver or SDL would say goes unsaid: tonquil-render says it, in one
+    // line of its own, from the exit status.
+    if (!std::freopen("/dev/null", "w", stderr)) return EXIT_DEVICE_FAILED;
     if (!OutputAnswersInTime()) std::_Exit(EXIT_NO_OUTPUT); // a probe may still hang in the server
     InstallDriver(AudioDrivers());
     const HWAVEOUT hwo = OpenDefaultOutput(nRate);
@@ -148,5 +166,8 @@ int main(int argc, char** argv) {
     waveOutReset(hwo);
     while (waveOutClose(hwo) == WAVERR_STILLPLAYING)
         std::this_thread::sleep_for(std::chrono::milliseconds(CLOSE_RETRY_MS));
-    return bPlayed ? EXIT_PLAYED : EXIT_DEVICE_FAILED;
+    if (!bPlayed) return EXIT_DEVICE_FAILED;
+    if (g_bAnyDropped.load(std::memory_order_relaxed))
+        return g_bAnyPlayed.load(std::memory_order_relaxed) ? EXIT_STOPPED : EXIT_NO_OUTPUT;
+    return EXIT_PLAYED;
 }

@@ -31,6 +31,7 @@ constexpr std::uint64_t MS_PER_SECOND = 1000;
 // What the play helper's exit statuses mean.
 constexpr int PLAY_DEVICE_FAILED = 1;
 constexpr int PLAY_NO_OUTPUT = 3;
+constexpr int PLAY_STOPPED = 4;
 
 int Message(int nStatus, const std::string& strMessage) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, strMessage.c_str());
@@ -107,6 +108,9 @@ int Play(CKeySequence& sequence, const CKeySynth& synth, const RENDER_OPTIONS& o
     if (nStatus == PLAY_NO_OUTPUT)
         return Message(EXIT_FAILED,
                        "cannot play: no sound server answers (write the tones to a file with -o instead)");
+    if (nStatus == PLAY_STOPPED)
+        return Message(EXIT_FAILED,
+                       "cannot play: the sound server stopped answering; not every tone was played");
     if (nStatus == PLAY_DEVICE_FAILED)
         return Message(EXIT_FAILED, "cannot play: the sound output refused " +
                                         std::to_string(options.nSampleRate) + " Hz 16-bit mono");

@@ -100,11 +100,12 @@ void CPlayTimeline::Render(std::uint8_t* pOut, std::uint32_t nLen) {
     }
 }
 
-void CPlayTimeline::Retire(std::vector<WAVEHDR*>& done) {
-    done.insert(done.end(), m_cuts.begin(), m_cuts.begin() + m_nCuts);
+void CPlayTimeline::Retire(std::vector<DONE_BUFFER>& done) {
+    for (int i = 0; i < m_nCuts; ++i)
+        done.push_back({m_cuts[i], false});
     m_nCuts = 0;
     while (m_pHead)
-        done.push_back(PopHead());
+        done.push_back({PopHead(), true});
     m_nPendingBytes = 0;
     m_bCut = false;
 }

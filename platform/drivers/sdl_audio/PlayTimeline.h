@@ -26,6 +26,13 @@
 #include <memory>
 #include <vector>
 
+// A buffer handed back when a stream is retired: cut by a reset, or dropped unplayed.
+struct DONE_BUFFER {
+    WAVEHDR* pwh{nullptr};
+    bool bDropped{false};
+    bool operator==(const DONE_BUFFER&) const = default;
+};
+
 class CPlayTimeline {
 public:
     using CSteady = std::chrono::steady_clock;
@@ -48,9 +55,9 @@ public:
     void CutAll(CSteady::time_point now);
     // Fills nLen bytes: pending sound, queued buffers at their places, silence between.
     void Render(std::uint8_t* pOut, std::uint32_t nLen);
-    // Every buffer still held, in order, each marked done, goes to done; pending sound is
-    // dropped.
-    void Retire(std::vector<WAVEHDR*>& done);
+    // Every buffer still held, in order, each marked done, goes to done: the cut ones,
+    // then the queued ones, dropped. Pending sound is dropped too.
+    void Retire(std::vector<DONE_BUFFER>& done);
 
     bool HasQueued() const { return m_pHead != nullptr; }
     // Buffers queued, cut and not yet reported, or cut sound still to play.

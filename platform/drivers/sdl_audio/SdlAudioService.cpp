@@ -251,11 +251,13 @@ void CSdlAudioService::RetireOpening(DEVICE& device) {
     m_cvWatch.notify_one();
 }
 
-// WOM_DONE for the buffers that were done without a stream to report them.
+// WOM_DONE for the buffers that were done without a stream to report them; the ones
+// that were never played say so.
 void CSdlAudioService::Deliver(DEVICE& device) {
-    for (WAVEHDR* pwh : device.unreported) {
+    for (const DONE_BUFFER& done : device.unreported) {
         if (device.pfnCallback)
-            device.pfnCallback(device.hwo, WOM_DONE, device.dwInstance, reinterpret_cast<DWORD_PTR>(pwh), 0);
+            device.pfnCallback(device.hwo, WOM_DONE, device.dwInstance, reinterpret_cast<DWORD_PTR>(done.pwh),
+                               done.bDropped ? WOM_DONE_DROPPED : 0);
     }
     device.unreported.clear();
 }

@@ -96,7 +96,7 @@ private:
         std::unique_ptr<CSdlStream> pOpening; // the stream whose SDL device is being opened
         bool bWantStream{false};              // pOpening asked of the SDL thread, not yet tried
         CSteady::time_point openAsked{};      // when pOpening was asked for
-        std::vector<WAVEHDR*> unreported;     // done without a stream; WOM_DONE still to come
+        std::vector<DONE_BUFFER> unreported;  // done without a stream; WOM_DONE still to come
         CSteady::time_point lastActivity{};   // the last open, write or reset
     };
     using CLock = std::unique_lock<std::mutex>;

@@ -55,7 +55,7 @@ void CSdlStream::Run() {
     SDL_PauseAudioDevice(m_id, 0);
 }
 
-void CSdlStream::Retire(std::vector<WAVEHDR*>& done) {
+void CSdlStream::Retire(std::vector<DONE_BUFFER>& done) {
     m_timeline.Retire(done);
     m_bRetired = true;
 }

@@ -70,7 +70,7 @@ public:
     bool HasWork() const { return m_timeline.HasWork(); }
     // Every buffer still held, in order, each marked done, goes to done; the stream plays
     // silence from then on.
-    void Retire(std::vector<WAVEHDR*>& done);
+    void Retire(std::vector<DONE_BUFFER>& done);
 
 private:
     static void SDLCALL OnAudio(void* pUser, Uint8* pStream, int nLen);

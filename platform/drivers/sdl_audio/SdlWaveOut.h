@@ -9,8 +9,9 @@
 // The dialog's thread never waits on the sound server for more than 250 ms in any call:
 // what may wait runs on a thread of the driver's own (SdlAudioService.h), and a server that
 // is absent, late, hung or restarted costs silence, with every buffer still reported
-// done, never a frozen window. Only SDL's audio subsystem is started, so the display
-// driver can use SDL too.
+// done, never a frozen window; a buffer that was not played says so in its WOM_DONE
+// (WOM_DONE_DROPPED). Only SDL's audio subsystem is started, so the display driver can
+// use SDL too.
 #pragma once
 
 #include "platform/audio/WaveOut.h"
