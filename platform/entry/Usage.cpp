@@ -32,8 +32,8 @@ constexpr KEY_ROW KEYBOARD[] = {
     {"Ctrl+F", "fast replay, 160 ms a tone"},
     {"Ctrl+I", "show the about box"},
     {"F1", "open the help page"},
-    {"Tab, Shift+Tab", "move between the keys"},
-    {"Space, Enter", "press the key that has the focus"},
+    {"Tab, Shift+Tab", "move between the keys, then the command-bar buttons"},
+    {"Space, Enter", "press the key or button that has the focus"},
     {"Escape, Ctrl+W, Ctrl+Q", "close the keypad"},
 };
 
