@@ -137,13 +137,18 @@ TEST_F(CTerminalTest, CursorStandsOnTheFocusedKeyAndAfterTheTypedKeys) {
     });
     TypeStep("\t");
     Step([&] { cursors.push_back(Cursor()); });
+    TypeStep(SHIFT_TAB);
+    TypeStep(SHIFT_TAB);
+    TypeStep(SHIFT_TAB);
+    Step([&] { cursors.push_back(Cursor()); }); // on the command bar's last button
     RunKeypad();
     ASSERT_EQ(display.substr(display.size() - 2), "57");
     const int nAfterText = KEYPAD_COL + 1 + static_cast<int>(display.size()); // past the last character
     EXPECT_EQ(cursors, (std::vector<CELL_POINT>{{KeyCol(0), KeyRow(0)},
                                                 {KeyCol(1), KeyRow(0)},
                                                 {nAfterText, DISPLAY_ROW},
-                                                {KeyCol(2), KeyRow(0)}}));
+                                                {KeyCol(2), KeyRow(0)},
+                                                {BarCol(4) - 1, BAR_ROW}})); // its label's first cell
 }
 
 class CTerminalPlainTest : public CTerminalTest {

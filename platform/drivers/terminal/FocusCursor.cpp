@@ -38,18 +38,22 @@ std::optional<CELL_POINT> EndOfText(const CCellGrid& screen, const CELL_RECT& ce
     return end ? end : CELL_POINT{cells.cols.nFirst, cells.rows.nFirst};
 }
 
-// The cell showing the caption's first character, else the control's first shown cell.
+// The first character the focus mark reverses (a command bar marks only its focused
+// button's label), else the cell showing the caption's first character, else the
+// control's first shown cell.
 std::optional<CELL_POINT> Caption(const CCellGrid& screen, const CELL_RECT& cells, std::u16string_view text) {
     if (cells.IsEmpty()) return std::nullopt;
     const std::size_t nFirst = text.find_first_not_of(u'&');
     const char32_t chCaption = nFirst == std::u16string_view::npos ? U'\0' : char32_t(text[nFirst]);
-    std::optional<CELL_POINT> shown;
+    std::optional<CELL_POINT> caption, shown;
     for (int nRow = cells.rows.nFirst; nRow < cells.rows.nEnd; ++nRow)
         for (int nCol = cells.cols.nFirst; nCol < cells.cols.nEnd; ++nCol) {
             if (!screen.Contains(nCol, nRow) || !IsShownText(screen.At(nCol, nRow))) continue;
-            if (screen.At(nCol, nRow).ch == chCaption) return CELL_POINT{nCol, nRow};
+            if (screen.At(nCol, nRow).nFlags & CellFlag::Reverse) return CELL_POINT{nCol, nRow};
+            if (!caption && screen.At(nCol, nRow).ch == chCaption) caption = CELL_POINT{nCol, nRow};
             if (!shown) shown = CELL_POINT{nCol, nRow};
         }
+    if (caption) return caption;
     return shown ? shown : CELL_POINT{cells.cols.nFirst, cells.rows.nFirst};
 }
 
