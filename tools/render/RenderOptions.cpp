@@ -147,6 +147,15 @@ std::string Shown(double d) {
     return sz;
 }
 
+template <typename T> struct CHOICE {
+    const char* pszName;
+    T value;
+};
+constexpr CHOICE<EOutputFormat> FORMATS[] = {
+    {"wav", EOutputFormat::WAV}, {"raw", EOutputFormat::RAW}, {"au", EOutputFormat::AU}};
+constexpr CHOICE<ESampleEncoding> ENCODINGS[] = {
+    {"s16", ESampleEncoding::S16}, {"alaw", ESampleEncoding::ALAW}, {"ulaw", ESampleEncoding::ULAW}};
+
 // Reads the arguments in order into the options, stopping at the first error.
 class CArgParser {
 public:
@@ -172,6 +181,22 @@ private:
                 int& nOut);
     bool Decimal(std::string_view name, std::string_view value, double dMin, double dMax,
                  std::optional<double>& dOut);
+    // The value whose name is value, from a table of choices; refused naming them all.
+    template <typename T, std::size_t N>
+    bool Choose(std::string_view value, const CHOICE<T> (&choices)[N], const char* pszWhat, T& out) {
+        std::string strNames;
+        for (const CHOICE<T>& choice : choices) {
+            if (value == choice.pszName) {
+                out = choice.value;
+                return true;
+            }
+            strNames += (strNames.empty()             ? ""
+                         : &choice == &choices[N - 1] ? " or "
+                                                      : ", ") +
+                        std::string(choice.pszName);
+        }
+        return Fail("unknown " + std::string(pszWhat) + " '" + std::string(value) + "' (" + strNames + ")");
+    }
     bool Finish();
     bool FinishLevels();
 
@@ -353,28 +378,12 @@ bool CArgParser::OnKeysFrom(std::string_view, std::string_view value) {
 
 bool CArgParser::OnFormat(std::string_view, std::string_view value) {
     m_bFormatGiven = true;
-    if (value == "wav")
-        m_options.eFormat = EOutputFormat::WAV;
-    else if (value == "raw")
-        m_options.eFormat = EOutputFormat::RAW;
-    else if (value == "au")
-        m_options.eFormat = EOutputFormat::AU;
-    else
-        return Fail("unknown format '" + std::string(value) + "' (wav, raw or au)");
-    return true;
+    return Choose(value, FORMATS, "format", m_options.eFormat);
 }
 
 bool CArgParser::OnEncoding(std::string_view, std::string_view value) {
     m_bEncodingGiven = true;
-    if (value == "s16")
-        m_options.eEncoding = ESampleEncoding::S16;
-    else if (value == "alaw")
-        m_options.eEncoding = ESampleEncoding::ALAW;
-    else if (value == "ulaw")
-        m_options.eEncoding = ESampleEncoding::ULAW;
-    else
-        return Fail("unknown encoding '" + std::string(value) + "' (s16, alaw or ulaw)");
-    return true;
+    return Choose(value, ENCODINGS, "encoding", m_options.eEncoding);
 }
 
 bool CArgParser::OnLevel(std::string_view name, std::string_view value) {
