@@ -333,7 +333,8 @@ bool CArgParser::FinishLevels() {
         // The level is to blame when it clips with no twist; else the twist is.
         if (m_dTwist && 2.0 * dRow <= MAX_SUM_OF_PEAKS)
             return Fail("--twist " + Shown(dTwist) + " clips at " + strLevel + ": " + szWhy);
-        return Fail(strLevel + " clips: " + szWhy + " (with no twist, -2.91 dBm0 is the most)");
+        return Fail(strLevel + (m_dTwist ? " clips even with no twist: " : " clips: ") + szWhy +
+                    " (with no twist, -2.91 dBm0 is the most)");
     }
     m_options.dRowPeak = dRow;
     m_options.dColumnPeak = dColumn;
