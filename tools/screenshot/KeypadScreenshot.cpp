@@ -55,14 +55,19 @@ int main(int argc, char** argv) {
     CScopedDisplayDriver displayScope(display.Driver());
     CFakeWaveOut audio;
     CScopedWaveOutDriver audioScope(audio);
-    CTonquilDialog dlg;
+    // The clock is installed before the dialog and goes after it: the dialog's tone player
+    // still sleeps on it as it closes its device.
+    CTonquilDialog* pDlg = nullptr;
     bool bSaved = false;
     CWatchedClock clock([&] {
-        if (bSaved || !dlg.GetSafeHwnd() || dlg.GetDlgItem(IDC_DISPLAY)->GetWindowText().Str() != MID_REPLAY)
+        if (bSaved || !pDlg || !pDlg->GetSafeHwnd() ||
+            pDlg->GetDlgItem(IDC_DISPLAY)->GetWindowText().Str() != MID_REPLAY)
             return;
-        bSaved = display.SaveScreenshot(argv[1], dlg.GetSafeHwnd());
+        bSaved = display.SaveScreenshot(argv[1], pDlg->GetSafeHwnd());
     });
     CScopedClock clockScope(clock);
+    CTonquilDialog dlg;
+    pDlg = &dlg;
 
     display.Wait(SETTLE_MS); // the tone engine starts
     display.Type(KEYS);
