@@ -470,6 +470,22 @@ protected:
         EXPECT_EQ(after.FontFilesOpened(), 0);
     }
 
+    // A cache written by a first start, then the coverage of "5" made darker everywhere,
+    // the file otherwise intact (its checksum made right again).
+    void WriteCacheWithFiveWrong() {
+        {
+            CFontCache cold;
+            cold.UseMatchCache(File());
+            Draw(cold);
+            cold.OnIdle();
+        }
+        EditAndResum(File(), [](std::string& s) {
+            const std::size_t nRun = s.find("\nrun Tahoma 16 400 96 5 ") + 1;
+            for (std::size_t i = s.rfind(' ', s.find('\n', nRun)) + 1; s[i] != '\n'; ++i)
+                s[i] = 'F';
+        });
+    }
+
     CTempFolder m_folder;
 };
 
@@ -540,18 +556,7 @@ TEST_F(FontCacheOverMatchCache, TheCheckRewritesACacheFontconfigContradictsAndKe
 }
 
 TEST_F(FontCacheOverMatchCache, ALineTheCacheHoldsWrongIsDrawnRightOnceCheckedAndRewritten) {
-    {
-        CFontCache cold;
-        cold.UseMatchCache(File());
-        Draw(cold);
-        cold.OnIdle();
-    }
-    // The coverage of "5" made darker everywhere, the file otherwise intact.
-    EditAndResum(File(), [](std::string& s) {
-        const std::size_t nRun = s.find("\nrun Tahoma 16 400 96 5 ") + 1;
-        for (std::size_t i = s.rfind(' ', s.find('\n', nRun)) + 1; s[i] != '\n'; ++i)
-            s[i] = 'F';
-    });
+    WriteCacheWithFiveWrong();
     CFontCache plain, fooled;
     fooled.UseMatchCache(File());
     const DRAWING expected = Draw(plain);
@@ -569,17 +574,7 @@ TEST_F(FontCacheOverMatchCache, ALineTheCacheHoldsWrongIsDrawnRightOnceCheckedAn
 // library until it draws text the cache does not hold, which it draws right; the check's
 // process still rewrites what the cache held wrong.
 TEST_F(FontCacheOverMatchCache, ACheckMadeApartLoadsNothingHereAndStillRewritesAWrongLine) {
-    {
-        CFontCache cold;
-        cold.UseMatchCache(File());
-        Draw(cold);
-        cold.OnIdle();
-    }
-    EditAndResum(File(), [](std::string& s) {
-        const std::size_t nRun = s.find("\nrun Tahoma 16 400 96 5 ") + 1;
-        for (std::size_t i = s.rfind(' ', s.find('\n', nRun)) + 1; s[i] != '\n'; ++i)
-            s[i] = 'F';
-    });
+    WriteCacheWithFiveWrong();
     CFontCache plain, apart;
     apart.UseMatchCache(File());
     apart.CheckApart();
